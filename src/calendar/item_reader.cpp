@@ -1,0 +1,166 @@
+#include "calendar/item_reader.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
+#include "calendar/tables.h"
+#include "frame/fatal_error.h"
+
+namespace calendar {
+
+// A real is IEEE single precision and a double IEEE double precision; the
+// rounding below relies on both.
+static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<float>::digits == 24);
+static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<double>::digits == 53);
+
+ItemPosition ItemCursor;
+
+namespace {
+
+constexpr std::uint8_t kTab = 9;
+constexpr std::uint8_t kLineFeed = 10;
+constexpr std::uint8_t kSpace = 32;
+constexpr std::uint8_t kQuote = 34;
+constexpr std::uint8_t kComma = 44;
+
+// The lines being read. The run reads the calendar's table data, so the
+// reader starts aimed at them, before any code of the run has executed.
+constinit std::span<const std::string_view> ItemLines = TableDataLines;
+
+bool PastLastLine() {
+  return ItemCursor.Line >= ItemLines.size();
+}
+
+std::string_view CurrentLine() {
+  return ItemLines[ItemCursor.Line];
+}
+
+bool AtLineEnd() {
+  return ItemCursor.Character >= CurrentLine().size();
+}
+
+// Characters are 8-bit codes, whatever the signedness of char.
+std::uint8_t CodeAt(std::string_view line, std::size_t character) {
+  return static_cast<std::uint8_t>(line[character]);
+}
+
+std::uint8_t CodeAtCursor() {
+  return CodeAt(CurrentLine(), ItemCursor.Character);
+}
+
+bool IsBlank(std::uint8_t code) {
+  return code == kSpace || code == kTab || code == kLineFeed;
+}
+
+bool IsDigit(std::uint8_t code) {
+  return code >= '0' && code <= '9';
+}
+
+// The first character from `from` on with the given code, or the line end.
+std::size_t FindCode(std::string_view line, std::size_t from, std::uint8_t code) {
+  while (from < line.size() && CodeAt(line, from) != code) ++from;
+  return from;
+}
+
+// Blanks are skipped within the current line only: a line end is where an
+// item ends, never a blank.
+void SkipBlanks() {
+  while (!AtLineEnd() && IsBlank(CodeAtCursor())) ++ItemCursor.Character;
+}
+
+// What every item begins with. Since skipping blanks never leaves the line,
+// it makes no difference that the past-the-end test comes first.
+void BeginItem() {
+  if (PastLastLine()) frame::Raise(frame::ErrorNumber::OutOfData);
+  SkipBlanks();
+}
+
+// What every item ends with: a comma, which the cursor moves past, or the
+// line end, where the cursor moves to the start of the next line.
+void EndItem() {
+  if (AtLineEnd()) {
+    ++ItemCursor.Line;
+    ItemCursor.Character = 0;
+    return;
+  }
+  if (CodeAtCursor() != kComma) frame::Raise(frame::ErrorNumber::SyntaxError);
+  ++ItemCursor.Character;
+}
+
+// Reads the number at the cursor and moves past it. Only unsigned decimal
+// integers occur in the table data, so a run of decimal digits is all that is
+// read here, and no digits at all give 0; the program's full number grammar
+// takes this over later. The value is the double nearest to the digits.
+double ReadNumber() {
+  const std::string_view line = CurrentLine();
+  const std::size_t first = ItemCursor.Character;
+  std::size_t end = first;
+  while (end < line.size() && IsDigit(CodeAt(line, end))) ++end;
+  ItemCursor.Character = end;
+  if (end == first) return 0;
+  double value = 0;
+  // Digits only, so the one way to fail is a value beyond the double range.
+  const auto [rest, error] = std::from_chars(line.data() + first, line.data() + end, value);
+  if (error != std::errc{}) frame::Raise(frame::ErrorNumber::Overflow);
+  return value;
+}
+
+// A number stored as a real: rounded to single precision, to nearest with
+// ties to even. Halfway between the largest real, 0x1.fffffep+127, and
+// 2^128 the tie goes to the even 2^128, so from there on a value rounds to
+// infinity and is too large for a real.
+float StoredAsReal(double value) {
+  constexpr double kFirstTooLarge = 0x1.ffffffp+127;
+  if (value >= kFirstTooLarge) frame::Raise(frame::ErrorNumber::Overflow);
+  return static_cast<float>(value);
+}
+
+// Takes the text item at the cursor, leaving the cursor where the item ends.
+values::Text TakeText() {
+  const std::string_view line = CurrentLine();
+  const std::size_t first = ItemCursor.Character;
+  if (!AtLineEnd() && CodeAtCursor() == kQuote) {
+    // Inside quotes a comma is part of the item; with no closing quote the
+    // item runs to the line end.
+    const std::size_t close = FindCode(line, first + 1, kQuote);
+    const values::Text item(line.substr(first + 1, close - (first + 1)));
+    ItemCursor.Character = close;
+    if (!AtLineEnd()) {
+      ++ItemCursor.Character;
+      SkipBlanks();
+    }
+    return item;
+  }
+  const std::size_t end = FindCode(line, first, kComma);
+  // Only spaces are dropped from the end; a tab there is part of the item.
+  std::size_t last = end;
+  while (last > first && CodeAt(line, last - 1) == kSpace) --last;
+  ItemCursor.Character = end;
+  return values::Text(line.substr(first, last - first));
+}
+
+}  // namespace
+
+void ReadItemsFrom(std::span<const std::string_view> lines) {
+  ItemLines = lines;
+  ItemCursor = ItemPosition{};
+}
+
+float NextNumberItem() {
+  BeginItem();
+  const float value = StoredAsReal(ReadNumber());
+  SkipBlanks();
+  EndItem();
+  return value;
+}
+
+values::Text NextTextItem() {
+  BeginItem();
+  values::Text item = TakeText();
+  EndItem();
+  return item;
+}
+
+}  // namespace calendar

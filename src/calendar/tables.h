@@ -1,0 +1,43 @@
+// The calendar tables: the days before each month of a common year, and the
+// names of the weekdays and months that the report prints.
+//
+// The tables are program-wide. They are filled once, when the run starts,
+// from their item text, and only read afterwards. Each is picked by an
+// integer index from 0; entry 0 is never filled and stays 0 or the empty
+// text. The tables do no range check of their own: callers use 1 to 12, and
+// 1 to 7 for DayNames.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "values/text.h"
+
+namespace calendar {
+
+// The tables' contents as comma-separated items, in the order the loading
+// reads them: 12 numbers, 7 weekday names, then 12 month names over two
+// lines, 31 items in all. Each line begins with one blank, which the reader
+// skips, so no entry carries it.
+inline constexpr std::array<std::string_view, 4> TableDataLines = {
+    " 0,31,59,90,120,151,181,212,243,273,304,334",
+    " Monday,Tuesday,Wednesday,Thursday,Friday,Saturday,Sunday",
+    " January,February,March,April,May,June",
+    " July,August,September,October,November,December",
+};
+
+// Entry k (1 to 12): the days of a common year before the first of month k.
+// All are whole numbers below 365, exact in single precision. The leap day is
+// the conversions' business, not this table's.
+extern std::array<float, 13> DaysBeforeMonth;
+// Entries 1 (Monday) to 7 (Sunday).
+extern std::array<values::Text, 8> DayNames;
+// Entries 1 (January) to 12 (December).
+extern std::array<values::Text, 13> MonthNames;
+
+// Fills the three tables from the items at the reader's position, which at
+// the start of the run is the first of TableDataLines. Reading past the last
+// item stops the run with "Out of DATA".
+void LoadCalendarTables();
+
+}  // namespace calendar

@@ -1,0 +1,94 @@
+// The emulated PC text screen drawn on the user's terminal.
+//
+// The cells are kept in memory while the run writes them and are sent to the
+// terminal as one picture, built in one buffer and written once, so that the
+// terminal never shows a half-drawn screen and nothing flickers. The picture
+// reads nothing back from the terminal: it erases the whole terminal, sends
+// every cell of the part of the screen that fits, blanks included, and leaves
+// the terminal's cursor visible at the screen's cursor.
+//
+// Every byte sequence sent to the terminal ("ESC" is 0x1B):
+//
+// CAN (0x18)
+//    Cancel: abandons an escape sequence that was cut off halfway. Sent only
+//    when a signal ends the run while a picture may be half written.
+//
+// BEL (0x07)
+//    Bell: sounds the terminal's bell, once per picture however often the run
+//    rang it.
+//
+// ESC [ ? 2 5 l
+//    Hide cursor, while the picture is drawn.
+//
+// ESC [ ? 2 5 h
+//    Show cursor, at the end of every picture.
+//
+// ESC [ 0 m
+//    Select graphic rendition 0: the terminal's default colours, no blink.
+//
+// ESC [ H
+//    Cursor home: row 1, column 1.
+//
+// ESC [ 2 J
+//    Erase display: the whole terminal becomes blank in the current (default)
+//    colours.
+//
+// ESC [ <row> ; <column> H
+//    Cursor position, 1-based, in decimal: "ESC [ 3 ; 1 H" puts the cursor at
+//    the start of row 3.
+//
+// ESC [ 0 ; <fg> ; <bg> m  and  ESC [ 0 ; <fg> ; <bg> ; 5 m
+//    Select graphic rendition: reset, then foreground <fg> (30 to 37, or 90 to
+//    97 for the bright colours), background <bg> (40 to 47), and with "; 5"
+//    blink. Sent before a cell whose attribute differs from the cell before.
+//
+// The glyphs of the cells go out as UTF-8 (console/code_page_437.h); none of
+// them is a control code.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/memory_display.h"
+
+namespace console {
+
+struct TerminalSize {
+  int Columns;
+  int Rows;
+};
+
+// The window size of the terminal on `fd`; 80 x 25 when the size cannot be
+// read or is reported as zero (a serial line, a pipe).
+TerminalSize QueryTerminalSize(int fd);
+
+// Puts the terminal's attributes and cursor back whatever state a cut-off
+// picture left them in: cancel a half-sent escape sequence, default colours,
+// cursor shown.
+inline constexpr std::string_view kTerminalRestore = "\x18\x1b[0m\x1b[?25h";
+
+// The whole picture of `cells` for a terminal of `size`, as one byte string.
+// A terminal smaller than the screen shows the top-left part that fits, with
+// nothing wrapped or scrolled; a larger one shows the screen in its top-left
+// corner and the rest blank.
+std::string ComposeTerminalPicture(const MemoryDisplay& cells, TerminalSize size);
+
+// The emulated screen on a real terminal: keeps its cells in memory, as a
+// display in an 80 x 25 text mode with the cursor visible at row 1, column 1,
+// and presents them in one write.
+class TerminalDisplay final : public MemoryDisplay {
+ public:
+  TerminalDisplay(int fd, TerminalSize size) : fd_(fd), size_(size) {}
+
+  // Writes the picture to the terminal, at most once. A run that never
+  // changed the display writes nothing and leaves the terminal as it was.
+  // Throws frame::WriteFailure.
+  void Present() override;
+
+ private:
+  int fd_;
+  TerminalSize size_;
+  bool presented_ = false;
+};
+
+}  // namespace console

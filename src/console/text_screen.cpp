@@ -1,0 +1,364 @@
+#include "console/text_screen.h"
+
+#include <algorithm>
+
+#include "frame/exit.h"
+#include "frame/fatal_error.h"
+#include "frame/output.h"
+
+namespace console {
+
+TextScreen Screen;
+
+namespace {
+
+// Print zones for the comma separator begin every 14 columns: 1, 15, 29, ...
+constexpr int kZoneWidth = 14;
+// Tab stops stand after every 8 columns: 9, 17, 25, ...
+constexpr int kTabWidth = 8;
+
+constexpr std::uint8_t kBell = 7;
+constexpr std::uint8_t kTab = 9;
+constexpr std::uint8_t kLineFeed = 10;
+constexpr std::uint8_t kHome = 11;
+constexpr std::uint8_t kFormFeed = 12;
+constexpr std::uint8_t kCarriageReturn = 13;
+constexpr std::uint8_t kCursorRight = 28;
+constexpr std::uint8_t kCursorLeft = 29;
+constexpr std::uint8_t kCursorUp = 30;
+constexpr std::uint8_t kCursorDown = 31;
+
+bool IsControlCode(std::uint8_t code) {
+  switch (code) {
+    case kBell:
+    case kTab:
+    case kLineFeed:
+    case kHome:
+    case kFormFeed:
+    case kCarriageReturn:
+    case kCursorRight:
+    case kCursorLeft:
+    case kCursorUp:
+    case kCursorDown:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The column the next character goes to, wherever output goes now.
+int OutputColumn() {
+  return Screen.ToStandardOutput ? Screen.StreamColumn : Screen.CursorColumn;
+}
+
+// The stream column counts characters on an unbounded line; it stays at its
+// top rather than wrap round to column 0 on a very long line.
+void SetStreamColumn(int column) {
+  Screen.StreamColumn = static_cast<std::uint8_t>(std::min(column, 255));
+}
+
+// The first operation that uses the display does what StartScreen left
+// pending, and hides the cursor until the run ends.
+Display& UseDisplay() {
+  Display& display = *Screen.Shown;
+  if (Screen.ScreenTouched) return display;
+  Screen.ScreenTouched = true;
+  if (Screen.ModeSwitchPending) {
+    display.SwitchToTextMode(Screen.Width, Screen.Height);
+    Screen.ModeSwitchPending = false;
+  }
+  if (Screen.ScrollPending) {
+    display.ScrollUp(Screen.AreaTop, Screen.AreaBottom, Screen.Attribute);
+    Screen.ScrollPending = false;
+  }
+  if (display.Border() == BorderKind::InColourTable) {
+    display.LoadStandardColours();
+    display.SetBorderColour(0);
+  }
+  display.HideCursor();
+  return display;
+}
+
+void BlankScreen(bool bottomRowToo) {
+  Display& display = UseDisplay();
+  display.BlankRows(Screen.AreaTop, Screen.AreaBottom, Screen.Attribute);
+  if (bottomRowToo) display.BlankRows(Screen.Height, Screen.Height, Screen.Attribute);
+  Screen.CursorRow = Screen.AreaTop;
+  Screen.CursorColumn = 1;
+}
+
+// Stores one character at the cursor, first leaving the line-full state.
+void PlaceGlyph(std::uint8_t code) {
+  if (Screen.CursorColumn > Screen.Width) NewLine();
+  const char text = static_cast<char>(code);
+  UseDisplay().StoreCharacters(Screen.CursorRow, Screen.CursorColumn, std::string_view(&text, 1),
+                               Screen.Attribute);
+  ++Screen.CursorColumn;
+}
+
+void SendCharacter(std::uint8_t code) {
+  if (code == kLineFeed || code == kCarriageReturn) {
+    NewLine();
+    return;
+  }
+  const char byte = static_cast<char>(code);
+  Screen.Output->Send(std::string_view(&byte, 1));
+  switch (code) {
+    case kTab:  // to the next tab stop, where a terminal or printer would be
+      SetStreamColumn((Screen.StreamColumn - 1) / kTabWidth * kTabWidth + kTabWidth + 1);
+      break;
+    case kHome:
+    case kFormFeed:  // move nothing on a stream
+      break;
+    default:
+      SetStreamColumn(Screen.StreamColumn + 1);
+  }
+}
+
+void ActOnControlCode(std::uint8_t code) {
+  TextScreen& s = Screen;
+  switch (code) {
+    case kBell:
+      UseDisplay().SoundBell();
+      break;
+    case kTab:
+      do PlaceGlyph(' ');
+      while ((s.CursorColumn - 1) % kTabWidth != 0);
+      break;
+    case kLineFeed:
+    case kCarriageReturn:
+      NewLine();
+      break;
+    case kHome:
+      UseDisplay();
+      s.CursorRow = s.AreaTop;
+      s.CursorColumn = 1;
+      break;
+    case kFormFeed:
+      BlankScreen(true);
+      break;
+    case kCursorRight:
+      UseDisplay();
+      if (s.CursorColumn < s.Width) {
+        ++s.CursorColumn;
+      } else if (s.CursorRow < s.AreaBottom) {
+        ++s.CursorRow;
+        s.CursorColumn = 1;
+      }
+      break;
+    case kCursorLeft:
+      UseDisplay();
+      if (s.CursorColumn > s.Width) {  // line full: back onto the last column
+        s.CursorColumn = s.Width;
+      } else if (s.CursorColumn > 1) {
+        --s.CursorColumn;
+      } else if (s.CursorRow > s.AreaTop) {
+        --s.CursorRow;
+        s.CursorColumn = s.Width;
+      }
+      break;
+    case kCursorUp:
+      UseDisplay();
+      if (s.CursorRow > s.AreaTop) --s.CursorRow;
+      break;
+    case kCursorDown:
+      UseDisplay();
+      if (s.CursorRow < s.AreaBottom) ++s.CursorRow;
+      break;
+  }
+}
+
+// Text with no control code that ends within the row goes to the display in
+// one step; the cells and the cursor end as if written one by one.
+bool PlaceInOneStep(std::string_view item) {
+  if (item.empty()) return true;
+  const bool plain = std::none_of(item.begin(), item.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) < 32; });
+  if (!plain) return false;
+  if (Screen.ToStandardOutput) {
+    Screen.Output->Send(item);
+    SetStreamColumn(Screen.StreamColumn + static_cast<int>(item.size()));
+    return true;
+  }
+  if (static_cast<int>(item.size()) > Screen.Width - Screen.CursorColumn + 1) return false;
+  UseDisplay().StoreCharacters(Screen.CursorRow, Screen.CursorColumn, item, Screen.Attribute);
+  Screen.CursorColumn = static_cast<std::uint8_t>(Screen.CursorColumn + item.size());
+  return true;
+}
+
+void NextPrintZone() {
+  const int column = OutputColumn();
+  const int spaces = kZoneWidth - (column - 1) % kZoneWidth;  // 1 to 14
+  if (column > 1 && (column - 1) + spaces + kZoneWidth > Screen.Width) {
+    NewLine();
+    return;
+  }
+  for (int i = 0; i < spaces; ++i) WriteCharacter(' ');
+}
+
+}  // namespace
+
+void StartScreen(Display& display, ByteOutput* standardOutput) {
+  const DisplayStatus status = display.Status();
+  const int rowsShown = status.Rows == 0 ? 25 : status.Rows;
+
+  TextScreen& s = Screen;
+  s = TextScreen{};
+  s.Shown = &display;
+  s.Output = standardOutput;
+  s.ToStandardOutput = standardOutput != nullptr;
+  s.Width = status.Columns == 40 ? 40 : 80;
+  s.Height = rowsShown == 43 || rowsShown == 50 ? static_cast<std::uint8_t>(rowsShown) : 25;
+  s.AreaTop = 1;
+  s.AreaBottom = static_cast<std::uint8_t>(s.Height - 1);
+  s.StartShape = status.Shape;
+  s.StartCursorHidden = status.CursorHidden;
+
+  if (!status.InTextMode || status.Columns != s.Width || rowsShown != s.Height) {
+    s.ModeSwitchPending = true;
+    s.CursorRow = 1;
+    s.CursorColumn = 1;
+    return;
+  }
+  s.CursorRow = static_cast<std::uint8_t>(std::clamp(status.CursorRow, 1, int{s.Height}));
+  s.CursorColumn = static_cast<std::uint8_t>(std::clamp(status.CursorColumn, 1, int{s.Width}));
+  if (s.CursorRow == s.Height) {
+    // The bottom row lies outside the text area: output continues on the
+    // row above it, after the area has moved up to make room.
+    s.CursorRow = s.AreaBottom;
+    s.ScrollPending = true;
+  }
+}
+
+void ClearScreen() {
+  BlankScreen(true);
+}
+
+void ClearScreen(int mode) {
+  switch (mode) {
+    case 0:
+      BlankScreen(true);
+      break;
+    case 1:  // a graphics viewport, which a text screen does not have
+      break;
+    case 2:
+      BlankScreen(false);
+      break;
+    default:
+      frame::Raise(frame::ErrorNumber::IllegalFunctionCall);
+  }
+}
+
+void SetColour(std::optional<int> foreground, std::optional<int> background,
+               std::optional<int> border) {
+  const auto outside = [](std::optional<int> value, int highest) {
+    return value && (*value < 0 || *value > highest);
+  };
+  if (outside(foreground, 31) || outside(background, 15) || outside(border, 15))
+    frame::Raise(frame::ErrorNumber::IllegalFunctionCall);
+
+  TextScreen& s = Screen;
+  s.Foreground = foreground.value_or(s.Foreground);
+  s.Background = background.value_or(s.Background);
+  const int blink = s.Foreground >= 16 ? 128 : 0;
+  s.Attribute = static_cast<std::uint8_t>(s.Foreground % 16 + 16 * (s.Background % 8) + blink);
+
+  // A border with a register of its own is sent on every call; one that is
+  // part of the colour table keeps the black that the run gave it.
+  if (s.Shown->Border() == BorderKind::Separate) {
+    s.Border = border.value_or(s.Border);
+    UseDisplay().SetBorderColour(s.Border + (s.Background >= 8 ? 16 : 0));
+  }
+}
+
+void WriteCharacter(std::uint8_t code) {
+  if (Screen.ToStandardOutput) {
+    SendCharacter(code);
+  } else if (IsControlCode(code)) {
+    ActOnControlCode(code);
+  } else {
+    PlaceGlyph(code);
+  }
+}
+
+void NewLine() {
+  TextScreen& s = Screen;
+  if (s.ToStandardOutput) {
+    s.Output->Send("\r\n");
+    s.StreamColumn = 1;
+    return;
+  }
+  Display& display = UseDisplay();
+  s.CursorColumn = 1;
+  if (s.CursorRow < s.AreaBottom) {
+    ++s.CursorRow;
+  } else {
+    display.ScrollUp(s.AreaTop, s.AreaBottom, s.Attribute);
+  }
+}
+
+void FitOnLine(int length) {
+  const int column = OutputColumn();
+  const int room = std::max(0, Screen.Width - column + 1);  // 0 in the line-full state
+  if (column > 1 && length > room) NewLine();
+}
+
+void PrintItem(std::string_view item, Separator separator) {
+  FitOnLine(static_cast<int>(item.size()));
+  if (!PlaceInOneStep(item)) {
+    for (const char c : item) WriteCharacter(static_cast<std::uint8_t>(c));
+  }
+  switch (separator) {
+    case Separator::Semicolon:
+      break;
+    case Separator::EndOfLine:
+      NewLine();
+      break;
+    case Separator::Comma:
+      NextPrintZone();
+      break;
+  }
+}
+
+void TabTo(std::int16_t column) {
+  const int target = (std::max<int>(column, 1) - 1) % Screen.Width + 1;  // 1 to Width
+  if (target < OutputColumn()) NewLine();
+  for (int spaces = target - OutputColumn(); spaces > 0; --spaces) WriteCharacter(' ');
+}
+
+void CloseScreen() {
+  TextScreen& s = Screen;
+  Display& display = *s.Shown;
+  if (s.ScreenTouched) {
+    if (display.Border() == BorderKind::InColourTable) {
+      display.LoadStandardColours();
+      display.SetBorderColour(0);
+    }
+    display.PlaceCursor(s.CursorRow, s.CursorColumn);
+    display.ShowCursor(s.StartCursorHidden ? kUnderlineCursor : s.StartShape);
+  }
+
+  // The terminal's picture goes first: when standard output then fails, or
+  // its reader has gone, the terminal is already whole again.
+  std::optional<frame::WriteFailure> failure;
+  try {
+    display.Present();
+  } catch (const frame::WriteFailure& f) {
+    failure = f;
+  }
+  if (s.Output) {
+    try {
+      s.Output->Flush();
+    } catch (const frame::WriteFailure& f) {
+      if (!failure) failure = f;
+    }
+  }
+  if (failure) throw *failure;
+}
+
+void EndRun() {
+  CloseScreen();
+  frame::ExitProcess(frame::kStatusSuccess);
+}
+
+}  // namespace console

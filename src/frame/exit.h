@@ -1,0 +1,24 @@
+// The exit path: statuses, the one-line messages on standard error, and the
+// end of the process.
+#pragma once
+
+#include "frame/fatal_error.h"
+#include "frame/output.h"
+
+namespace frame {
+
+// Exit statuses of the program.
+inline constexpr int kStatusSuccess = 0;
+inline constexpr int kStatusFatalError = 1;    // a service stopped the run
+inline constexpr int kStatusOutputFailed = 2;  // the report could not be written
+
+// "julian-demo: error 6: Overflow", one line on standard error.
+void ReportFatalError(const FatalError& error) noexcept;
+
+// "julian-demo: cannot write to standard output: No space left on device".
+void ReportWriteFailure(const WriteFailure& failure) noexcept;
+
+// Ends the process at once with `status`; nothing is left to flush.
+[[noreturn]] void ExitProcess(int status) noexcept;
+
+}  // namespace frame

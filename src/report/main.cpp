@@ -1,0 +1,5 @@
+#include "report/program.h"
+
+int main() {
+  return report::RunProgram();
+}

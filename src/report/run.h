@@ -1,0 +1,37 @@
+// The run: the report's heading and the steps between taking the screen over
+// and ending the run.
+#pragma once
+
+#include "values/text.h"
+
+namespace report {
+
+struct CalendarDate {
+  int Year;
+  int Month;  // 1 to 12
+  int Day;    // 1 to 31
+};
+
+// Where today's date comes from: the system clock in the program, a fixed
+// sequence of dates in tests.
+class DateSource {
+ public:
+  virtual ~DateSource() = default;
+  virtual CalendarDate Today() = 0;
+};
+
+// Today's local date from the C library's clock and time zone, read afresh at
+// every call.
+class SystemClock final : public DateSource {
+ public:
+  CalendarDate Today() override;
+};
+
+// Today's date as "MM-DD-YYYY", asking `dates` afresh.
+values::Text CurrentDateText(DateSource& dates);
+
+// Everything between StartScreen and EndRun: loads the tables, clears the
+// screen, and prints the report in green.
+void RunReport(DateSource& dates);
+
+}  // namespace report
