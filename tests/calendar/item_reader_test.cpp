@@ -10,23 +10,14 @@
 
 #include "calendar/tables.h"
 #include "frame/fatal_error.h"
+#include "frame/fatal_error_testing.h"
 #include "values/text.h"
 
 namespace calendar {
 namespace {
 
 using frame::ErrorNumber;
-
-// Runs `action` and gives the number of the fatal error it raised, if any.
-template <typename Action>
-std::optional<ErrorNumber> FatalErrorOf(Action action) {
-  try {
-    action();
-  } catch (const frame::FatalError& error) {
-    return error.Number;
-  }
-  return std::nullopt;
-}
+using frame::FatalErrorOf;
 
 class ItemReaderTest : public ::testing::Test {
  protected:

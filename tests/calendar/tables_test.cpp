@@ -9,22 +9,13 @@
 
 #include "calendar/item_reader.h"
 #include "frame/fatal_error.h"
+#include "frame/fatal_error_testing.h"
 
 namespace calendar {
 namespace {
 
 using frame::ErrorNumber;
-
-// Runs `action` and gives the number of the fatal error it raised, if any.
-template <typename Action>
-std::optional<ErrorNumber> FatalErrorOf(Action action) {
-  try {
-    action();
-  } catch (const frame::FatalError& error) {
-    return error.Number;
-  }
-  return std::nullopt;
-}
+using frame::FatalErrorOf;
 
 class CalendarTablesTest : public ::testing::Test {
  protected:

@@ -7,25 +7,16 @@
 
 #include "console/memory_display.h"
 #include "frame/fatal_error.h"
+#include "frame/fatal_error_testing.h"
 
 namespace console {
 namespace {
 
 using frame::ErrorNumber;
+using frame::FatalErrorOf;
 
 constexpr std::uint8_t kGrey = 7;
 constexpr std::uint8_t kGreen = 2;
-
-// Runs `action` and gives the number of the fatal error it raised, if any.
-template <typename Action>
-std::optional<ErrorNumber> FatalErrorOf(Action action) {
-  try {
-    action();
-  } catch (const frame::FatalError& error) {
-    return error.Number;
-  }
-  return std::nullopt;
-}
 
 class TextScreenTest : public ::testing::Test {
  protected:
