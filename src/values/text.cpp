@@ -1,0 +1,53 @@
+#include "values/text.h"
+
+#include "frame/fatal_error.h"
+
+namespace values {
+namespace {
+
+[[noreturn]] void IllegalFunctionCall() {
+  frame::Raise(frame::ErrorNumber::IllegalFunctionCall);
+}
+
+std::size_t Count(Integer count) {
+  if (count < 0) IllegalFunctionCall();
+  return static_cast<std::size_t>(count);
+}
+
+}  // namespace
+
+Integer TextLength(std::string_view text) {
+  return static_cast<Integer>(text.size());
+}
+
+Text LeftText(std::string_view text, Integer count) {
+  return Text(text.substr(0, Count(count)));
+}
+
+Text RightText(std::string_view text, Integer count) {
+  const std::size_t kept = std::min(Count(count), text.size());
+  return Text(text.substr(text.size() - kept));
+}
+
+Text MidText(std::string_view text, Integer start, Integer count) {
+  const std::size_t wanted = Count(count);  // the count is tested first
+  if (start < 1) IllegalFunctionCall();
+  const auto first = static_cast<std::size_t>(start - 1);
+  if (first >= text.size()) return Text();
+  return Text(text.substr(first, wanted));
+}
+
+Text TrimLeft(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? Text() : Text(text.substr(first));
+}
+
+Text JoinTexts(std::string_view left, std::string_view right) {
+  if (left.size() + right.size() > static_cast<std::size_t>(kMaxTextLength)) IllegalFunctionCall();
+  Text joined;
+  joined.reserve(left.size() + right.size());
+  joined.append(left).append(right);
+  return joined;
+}
+
+}  // namespace values

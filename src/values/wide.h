@@ -1,0 +1,105 @@
+// The value kinds, and the wide format in which every expression is worked.
+//
+// Every operand enters the wide format exactly, every operation rounds its
+// exact result to the wide format (to nearest, ties to even), and a value
+// leaves it only when it is stored: StoreAsReal and StoreAsDouble are the one
+// place each where that rounding happens. A fault stops the run: a result too
+// large for its format with "Overflow", a division by zero with "Division by
+// zero". Tiny results underflow gradually and are not reported; since no
+// fault ever lets an infinity or a NaN through, no such value exists here.
+//
+// The rest of the program names only Wide, never the hardware type behind it,
+// and constants enter it visibly at their own precision: Wide(0.01f) is the
+// single-precision constant, Wide(0.01) the double-precision one.
+#pragma once
+
+#include <cfloat>
+#include <compare>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+namespace values {
+
+using Real = float;            // IEEE single precision: every variable and stored result
+using Double = double;         // IEEE double precision: double constants, TextToNumber
+using Integer = std::int16_t;  // table indexes, text lengths and positions
+using Long = std::int32_t;     // Julian day numbers
+
+static_assert(std::numeric_limits<Real>::is_iec559 && std::numeric_limits<Real>::digits == 24);
+static_assert(std::numeric_limits<Double>::is_iec559 && std::numeric_limits<Double>::digits == 53);
+
+// The wide format is IEEE 754 double-extended: a 64-bit significand with an
+// explicit integer bit and a 15-bit exponent. On x86 with GCC and Clang that
+// is long double, worked by the x87 unit at full precision.
+#if LDBL_MANT_DIG != 64 || LDBL_MAX_EXP != 16384
+#error "the wide format needs a long double with a 64-bit significand and a 15-bit exponent"
+#endif
+
+// A wide value taken apart: (-1)^Negative x Significand x 2^Exponent, exactly.
+// Zero has Significand 0.
+struct WideParts {
+  bool Negative;
+  int Exponent;
+  std::uint64_t Significand;
+};
+
+class Wide {
+ public:
+  constexpr Wide() = default;  // +0
+  constexpr explicit Wide(Real value) : value_(value) {}
+  constexpr explicit Wide(Double value) : value_(value) {}
+  constexpr explicit Wide(Integer value) : value_(value) {}
+  constexpr explicit Wide(Long value) : value_(value) {}
+  // Every other kind must be converted to one of the four on purpose.
+  template <typename Other>
+  requires(!std::is_same_v<Other, Real> && !std::is_same_v<Other, Double> &&
+           !std::is_same_v<Other, Integer> && !std::is_same_v<Other, Long>) Wide(Other)
+  = delete;
+
+  // Significand x 2^exponent, rounded to the wide format where it does not
+  // fit; "Overflow" beyond the wide range.
+  static Wide FromParts(std::uint64_t significand, int exponent);
+
+  WideParts Parts() const;
+
+  friend Wide operator+(Wide a, Wide b);
+  friend Wide operator-(Wide a, Wide b);
+  friend Wide operator*(Wide a, Wide b);
+  friend Wide operator/(Wide a, Wide b);
+  friend Wide operator-(Wide a) { return Wide(-a.value_, Exact{}); }
+
+  // Exact, with no tolerance; +0 and -0 are equal.
+  friend bool operator==(Wide a, Wide b) { return a.value_ == b.value_; }
+  friend std::partial_ordering operator<=>(Wide a, Wide b) { return a.value_ <=> b.value_; }
+
+ private:
+  struct Exact {};
+  constexpr Wide(long double value, Exact) : value_(value) {}
+  // The result of an operation: "Overflow" when it left the wide range.
+  static Wide Checked(long double value);
+
+  friend Wide Floor(Wide x);
+  friend Integer RoundToInteger(Wide x);
+  friend Long RoundToLong(Wide x);
+  friend Real StoreAsReal(Wide x);
+  friend Double StoreAsDouble(Wide x);
+
+  long double value_ = 0;
+};
+
+// Storing into a variable: rounded to nearest, ties to even; "Overflow" when
+// the value is too large for the format. Tiny values become subnormal or 0.
+Real StoreAsReal(Wide x);
+Double StoreAsDouble(Wide x);
+
+// The greatest integer not above x, exactly, at any magnitude. The rounding
+// of the run is the same before and after.
+Wide Floor(Wide x);
+
+// The nearest integer, ties to even (2.5 gives 2, 3.5 gives 4); "Overflow"
+// when that integer lies outside the 16-bit or 32-bit range.
+Integer RoundToInteger(Wide x);
+Long RoundToLong(Wide x);
+
+}  // namespace values
