@@ -1,19 +1,13 @@
 #include "calendar/item_reader.h"
 
-#include <charconv>
 #include <cstdint>
-#include <limits>
-#include <system_error>
 
 #include "calendar/tables.h"
 #include "frame/fatal_error.h"
+#include "values/text_to_number.h"
+#include "values/wide.h"
 
 namespace calendar {
-
-// A real is IEEE single precision and a double IEEE double precision; the
-// rounding below relies on both.
-static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<float>::digits == 24);
-static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<double>::digits == 53);
 
 ItemPosition ItemCursor;
 
@@ -54,10 +48,6 @@ bool IsBlank(std::uint8_t code) {
   return code == kSpace || code == kTab || code == kLineFeed;
 }
 
-bool IsDigit(std::uint8_t code) {
-  return code >= '0' && code <= '9';
-}
-
 // The first character from `from` on with the given code, or the line end.
 std::size_t FindCode(std::string_view line, std::size_t from, std::uint8_t code) {
   while (from < line.size() && CodeAt(line, from) != code) ++from;
@@ -87,34 +77,6 @@ void EndItem() {
   }
   if (CodeAtCursor() != kComma) frame::Raise(frame::ErrorNumber::SyntaxError);
   ++ItemCursor.Character;
-}
-
-// Reads the number at the cursor and moves past it. Only unsigned decimal
-// integers occur in the table data, so a run of decimal digits is all that is
-// read here, and no digits at all give 0; the program's full number grammar
-// takes this over later. The value is the double nearest to the digits.
-double ReadNumber() {
-  const std::string_view line = CurrentLine();
-  const std::size_t first = ItemCursor.Character;
-  std::size_t end = first;
-  while (end < line.size() && IsDigit(CodeAt(line, end))) ++end;
-  ItemCursor.Character = end;
-  if (end == first) return 0;
-  double value = 0;
-  // Digits only, so the one way to fail is a value beyond the double range.
-  const auto [rest, error] = std::from_chars(line.data() + first, line.data() + end, value);
-  if (error != std::errc{}) frame::Raise(frame::ErrorNumber::Overflow);
-  return value;
-}
-
-// A number stored as a real: rounded to single precision, to nearest with
-// ties to even. Halfway between the largest real, 0x1.fffffep+127, and
-// 2^128 the tie goes to the even 2^128, so from there on a value rounds to
-// infinity and is too large for a real.
-float StoredAsReal(double value) {
-  constexpr double kFirstTooLarge = 0x1.ffffffp+127;
-  if (value >= kFirstTooLarge) frame::Raise(frame::ErrorNumber::Overflow);
-  return static_cast<float>(value);
 }
 
 // Takes the text item at the cursor, leaving the cursor where the item ends.
@@ -150,7 +112,12 @@ void ReadItemsFrom(std::span<const std::string_view> lines) {
 
 float NextNumberItem() {
   BeginItem();
-  const float value = StoredAsReal(ReadNumber());
+  // The number is read as TextToNumber reads it, from the cursor on; it
+  // cannot run past the line end.
+  const values::NumberReading number =
+      values::ReadNumber(CurrentLine().substr(ItemCursor.Character));
+  ItemCursor.Character += number.Length;
+  const float value = values::StoreAsReal(values::Wide(number.Value));
   SkipBlanks();
   EndItem();
   return value;

@@ -80,6 +80,15 @@ TEST_F(ItemReaderTest, NumberItems) {
       {"leading zeros", {"007"}, {7.0f}},
       {"blanks after the number are skipped", {"7 \t\n,8  "}, {7.0f, 8.0f}},
       {"no digits give 0", {",5,"}, {0.0f, 5.0f, 0.0f}},
+      {"a lone sign or point is a number without digits", {"-, ."}, {0.0f, 0.0f}},
+      {"the whole number grammar",
+       {"-5,+.5,1E2,25D-2,&H1F,&HFFFF,&O17,12%,3!,7#,40000&"},
+       {-5.0f, 0.5f, 100.0f, 0.25f, 31.0f, -1.0f, 15.0f, 12.0f, 3.0f, 7.0f, 40000.0f}},
+      // A carriage return is no blank between items, but inside a number it
+      // is ignored like the others.
+      {"blanks inside a number are ignored", {"1 2,3\t4 ,5\r"}, {12.0f, 34.0f, 5.0f}},
+      // The double nearest to 0.1, 0x1.999999999999ap-4, stored as a real.
+      {"the double is rounded to single precision", {"0.1"}, {0x1.99999ap-4f}},
       {"reading runs on across line ends", {" 1,2", " 3"}, {1.0f, 2.0f, 3.0f}},
       // 2^24 + 1 and 2^24 + 3 lie halfway between two reals; each goes to
       // the one with the even significand.
@@ -121,6 +130,12 @@ TEST_F(ItemReaderTest, FatalErrors) {
        ItemKind::Number,
        ErrorNumber::SyntaxError},
       {"text where a number belongs", {"May"}, ItemKind::Number, ErrorNumber::SyntaxError},
+      {"a second point ends the number", {"1.2.3"}, ItemKind::Number, ErrorNumber::SyntaxError},
+      {"a type mark after a blank", {"&H1F %"}, ItemKind::Number, ErrorNumber::SyntaxError},
+      {"a type mark the number does not fit",
+       {"12.5%"},
+       ItemKind::Number,
+       ErrorNumber::TypeMismatch},
       {"a quote where a number belongs", {"\"5\""}, ItemKind::Number, ErrorNumber::SyntaxError},
       {"text after the closing quote", {"\"a\"b,c"}, ItemKind::Text, ErrorNumber::SyntaxError},
       {"text after the closing quote and blanks",
@@ -133,6 +148,11 @@ TEST_F(ItemReaderTest, FatalErrors) {
        {"340282360000000000000000000000000000000"},
        ItemKind::Number,
        ErrorNumber::Overflow},
+      {"a number too large for a real, not for a double",
+       {"1E39"},
+       ItemKind::Number,
+       ErrorNumber::Overflow},
+      {"a number too large for a double", {"1E400"}, ItemKind::Number, ErrorNumber::Overflow},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.rule);
