@@ -2,32 +2,31 @@
 
 #include <cstddef>
 
+#include "calendar/counted_loop.h"
 #include "calendar/item_reader.h"
 
 namespace calendar {
 
-std::array<float, 13> DaysBeforeMonth{};
+std::array<values::Real, 13> DaysBeforeMonth{};
 std::array<values::Text, 8> DayNames;
 std::array<values::Text, 13> MonthNames;
 
 namespace {
 
-// A loading counter only ever holds the whole numbers 1 to 13, each exact in
-// single precision, so its integer value is the counter itself.
-std::size_t EntryIndex(float counter) {
-  return static_cast<std::size_t>(counter);
+// The counter's integer value picks the entry.
+std::size_t EntryIndex(values::Real counter) {
+  return static_cast<std::size_t>(values::RoundToInteger(values::Wide(counter)));
 }
 
 }  // namespace
 
 void LoadCalendarTables() {
-  // Each loop's counter is a real that starts at 1 and steps by 1, tested
-  // against the last index before every pass. The loops know nothing of the
-  // lines: the reader's position alone decides where each item comes from,
-  // so the month names run on from the third line into the fourth.
-  for (float k = 1; k <= 12; k += 1) DaysBeforeMonth[EntryIndex(k)] = NextNumberItem();
-  for (float k = 1; k <= 7; k += 1) DayNames[EntryIndex(k)] = NextTextItem();
-  for (float k = 1; k <= 12; k += 1) MonthNames[EntryIndex(k)] = NextTextItem();
+  // The loops know nothing of the lines: the reader's position alone decides
+  // where each item comes from, so the month names run on from the third
+  // line into the fourth.
+  CountFromOneTo(12, [](values::Real k) { DaysBeforeMonth[EntryIndex(k)] = NextNumberItem(); });
+  CountFromOneTo(7, [](values::Real k) { DayNames[EntryIndex(k)] = NextTextItem(); });
+  CountFromOneTo(12, [](values::Real k) { MonthNames[EntryIndex(k)] = NextTextItem(); });
 }
 
 }  // namespace calendar

@@ -11,7 +11,9 @@
 #include <array>
 #include <string_view>
 
+#include "frame/fatal_error.h"
 #include "values/text.h"
+#include "values/wide.h"
 
 namespace calendar {
 
@@ -29,7 +31,7 @@ inline constexpr std::array<std::string_view, 4> TableDataLines = {
 // Entry k (1 to 12): the days of a common year before the first of month k.
 // All are whole numbers below 365, exact in single precision. The leap day is
 // the conversions' business, not this table's.
-extern std::array<float, 13> DaysBeforeMonth;
+extern std::array<values::Real, 13> DaysBeforeMonth;
 // Entries 1 (Monday) to 7 (Sunday).
 extern std::array<values::Text, 8> DayNames;
 // Entries 1 (January) to 12 (December).
@@ -39,5 +41,14 @@ extern std::array<values::Text, 13> MonthNames;
 // the start of the run is the first of TableDataLines. Reading past the last
 // item stops the run with "Out of DATA".
 void LoadCalendarTables();
+
+// Entry `index` of a table. Only the filled entries, 1 to the last, can be
+// read: any other index stops the run with "Subscript out of range".
+template <typename Entry, std::size_t Size>
+const Entry& TableEntry(const std::array<Entry, Size>& table, values::Integer index) {
+  if (index < 1 || static_cast<std::size_t>(index) >= Size)
+    frame::Raise(frame::ErrorNumber::SubscriptOutOfRange);
+  return table[static_cast<std::size_t>(index)];
+}
 
 }  // namespace calendar

@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "calendar/conversions.h"
 #include "calendar/tables.h"
 #include "console/text_screen.h"
+#include "values/number_text.h"
 
 namespace report {
 namespace {
@@ -17,6 +19,14 @@ constexpr int kGreen = 2;
 constexpr std::string_view kTitle = "* * * GREGORIAN > JULIAN > GREGORIAN DEMO PROGRAM * * *";
 constexpr std::string_view kDateOf = "  DOS Date of ";
 constexpr std::string_view kConverted = " Converted to Julian and Back";
+constexpr std::string_view kTo = "  > ";
+constexpr std::string_view kBack = " >  ";
+constexpr std::string_view kDayOfWeek = "Day of the week ..... ";
+constexpr std::string_view kDayOfYear = "Day of the Year .....";
+constexpr std::string_view kMonthOfYear = "Month of the Year ... ";
+
+constexpr std::int16_t kConversionColumn = 11;
+constexpr std::int16_t kFactColumn = 14;
 
 void AppendDigits(values::Text& text, int value, int count) {
   char digits[4];
@@ -31,6 +41,38 @@ void PrintHeading(DateSource& dates) {
   PrintItem(CurrentDateText(dates), Separator::Semicolon);
   PrintItem(kConverted, Separator::EndOfLine);
   PrintItem("", Separator::EndOfLine);
+}
+
+// A fact's name: the fact, rounded, picks the table entry.
+const values::Text& NameOf(const auto& names, values::Real fact) {
+  return calendar::TableEntry(names, values::RoundToInteger(values::Wide(fact)));
+}
+
+void PrintFact(std::string_view label, const values::Text& value) {
+  console::TabTo(kFactColumn);
+  PrintItem(label, Separator::Semicolon);
+  PrintItem(value, Separator::EndOfLine);
+}
+
+// The conversion line and the three fact lines. Each conversion reads the
+// date afresh, so a run that straddles midnight shows each date as read.
+void PrintResults(DateSource& dates) {
+  console::TabTo(kConversionColumn);
+  PrintItem(CurrentDateText(dates), Separator::Semicolon);
+  PrintItem(kTo, Separator::Semicolon);
+  const values::Long number = calendar::GregorianToJulian(CurrentDateText(dates));
+  PrintItem(values::PrintedNumber(number), Separator::Semicolon);
+  PrintItem(kBack, Separator::Semicolon);
+  // The facts printed below are the ones this conversion leaves.
+  PrintItem(calendar::JulianToGregorian(calendar::GregorianToJulian(CurrentDateText(dates))),
+            Separator::EndOfLine);
+  PrintItem("", Separator::EndOfLine);
+
+  PrintFact(kDayOfWeek, NameOf(calendar::DayNames, calendar::DayOfWeek));
+  PrintItem("", Separator::EndOfLine);
+  PrintFact(kDayOfYear, values::PrintedNumber(calendar::DayOfYear));
+  PrintItem("", Separator::EndOfLine);
+  PrintFact(kMonthOfYear, NameOf(calendar::MonthNames, calendar::MonthOfYear));
 }
 
 }  // namespace
@@ -61,6 +103,7 @@ void RunReport(DateSource& dates) {
   console::ClearScreen();
   console::SetColour(kGreen);
   PrintHeading(dates);
+  PrintResults(dates);
 }
 
 }  // namespace report

@@ -110,5 +110,21 @@ TEST_F(CalendarTablesTest, TooFewItemsStopTheLoadingWithOutOfData) {
   EXPECT_EQ(MonthNames[7], "");
 }
 
+TEST_F(CalendarTablesTest, OnlyFilledEntriesCanBeRead) {
+  LoadCalendarTables();
+  EXPECT_EQ(TableEntry(DayNames, 7), "Sunday");
+  EXPECT_EQ(TableEntry(MonthNames, 12), "December");
+  EXPECT_EQ(TableEntry(DaysBeforeMonth, 1), 0.0f);
+  for (const values::Integer index : {-1, 0, 8, 32767}) {
+    EXPECT_EQ(FatalErrorOf([&] { TableEntry(DayNames, index); }), ErrorNumber::SubscriptOutOfRange)
+        << index;
+  }
+  for (const values::Integer index : {0, 13}) {
+    EXPECT_EQ(FatalErrorOf([&] { TableEntry(MonthNames, index); }),
+              ErrorNumber::SubscriptOutOfRange)
+        << index;
+  }
+}
+
 }  // namespace
 }  // namespace calendar

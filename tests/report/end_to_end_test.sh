@@ -35,6 +35,13 @@ report_2025_01_07() {
 ||
 |  DOS Date of 01-07-2025 Converted to Julian and Back|
 ||
+|          01-07-2025  >  45663  >  01-07-2025|
+||
+|             Day of the week ..... Tuesday|
+||
+|             Day of the Year ..... 7 |
+||
+|             Month of the Year ... January|
 EOF
 }
 
@@ -44,6 +51,13 @@ report_2025_01_08() {
 ||
 |  DOS Date of 01-08-2025 Converted to Julian and Back|
 ||
+|          01-08-2025  >  45664  >  01-08-2025|
+||
+|             Day of the week ..... Wednesday|
+||
+|             Day of the Year ..... 8 |
+||
+|             Month of the Year ... January|
 EOF
 }
 

@@ -1,5 +1,6 @@
 #include "report/run.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,6 @@ class DateSequence final : public DateSource {
  private:
   std::vector<CalendarDate> dates_;
 };
-
-constexpr CalendarDate kSeventhOfJanuary2025{2025, 1, 7};
 
 TEST(CurrentDateText, MonthDayAndYearWithLeadingZeros) {
   struct Case {
@@ -66,56 +65,126 @@ class RunTest : public ::testing::Test {
   console::CollectedOutput output;
 };
 
-TEST_F(RunTest, HeadingStandsGreenOnTheClearedScreen) {
-  // Whatever stood on the display before the run is cleared away.
-  display.StoreCharacters(10, 1, "old prompt", 0x4F);
-  console::StartScreen(display, nullptr);
-  DateSequence dates({kSeventhOfJanuary2025});
-  RunReport(dates);
+// The report's rows, each as far as the run wrote it: every character of
+// these, the gaps TabTo made included, stands in green, and nothing else.
+struct Report {
+  CalendarDate date;
+  std::array<std::string_view, 11> rows;
+};
 
-  const std::string rows[] = {
-      "* * * GREGORIAN > JULIAN > GREGORIAN DEMO PROGRAM * * *",
-      "",
-      "  DOS Date of 01-07-2025 Converted to Julian and Back",
-      "",
-  };
-  for (int row = 1; row <= 25; ++row) {
-    const std::string expected = row <= 4 ? rows[row - 1] : "";
-    EXPECT_EQ(display.RowText(row), expected) << "row " << row;
-    for (int column = 1; column <= 80; ++column) {
-      const bool report = column <= static_cast<int>(expected.size());
-      ASSERT_EQ(display.At(row, column).Attribute, report ? 2 : 7) << row << "," << column;
+// clang-format off
+const Report kReports[] = {
+    {{2024, 12, 31}, {
+        "* * * GREGORIAN > JULIAN > GREGORIAN DEMO PROGRAM * * *",
+        "",
+        "  DOS Date of 12-31-2024 Converted to Julian and Back",
+        "",
+        "          12-31-2024  >  45656  >  12-31-2024",
+        "",
+        "             Day of the week ..... Tuesday",
+        "",
+        "             Day of the Year ..... 366 ",
+        "",
+        "             Month of the Year ... December"}},
+    {{1980, 1, 1}, {
+        "* * * GREGORIAN > JULIAN > GREGORIAN DEMO PROGRAM * * *",
+        "",
+        "  DOS Date of 01-01-1980 Converted to Julian and Back",
+        "",
+        "          01-01-1980  >  29220  >  01-01-1980",
+        "",
+        "             Day of the week ..... Tuesday",
+        "",
+        "             Day of the Year ..... 1 ",
+        "",
+        "             Month of the Year ... January"}},
+    {{2000, 2, 29}, {
+        "* * * GREGORIAN > JULIAN > GREGORIAN DEMO PROGRAM * * *",
+        "",
+        "  DOS Date of 02-29-2000 Converted to Julian and Back",
+        "",
+        "          02-29-2000  >  36584  >  02-29-2000",
+        "",
+        "             Day of the week ..... Tuesday",
+        "",
+        "             Day of the Year ..... 60 ",
+        "",
+        "             Month of the Year ... February"}},
+    {{2000, 3, 1}, {
+        "* * * GREGORIAN > JULIAN > GREGORIAN DEMO PROGRAM * * *",
+        "",
+        "  DOS Date of 03-01-2000 Converted to Julian and Back",
+        "",
+        "          03-01-2000  >  36585  >  03-01-2000",
+        "",
+        "             Day of the week ..... Wednesday",
+        "",
+        "             Day of the Year ..... 61 ",
+        "",
+        "             Month of the Year ... March"}},
+};
+// clang-format on
+
+TEST_F(RunTest, ReportStandsGreenOnTheClearedScreen) {
+  for (const Report& report : kReports) {
+    SetUp();
+    // Whatever stood on the display before the run is cleared away.
+    display.StoreCharacters(14, 1, "old prompt", 0x4F);
+    console::StartScreen(display, nullptr);
+    DateSequence dates({report.date});
+    RunReport(dates);
+
+    for (int row = 1; row <= 25; ++row) {
+      const std::string_view expected = row <= 11 ? report.rows[row - 1] : "";
+      for (int column = 1; column <= 80; ++column) {
+        const bool written = column <= static_cast<int>(expected.size());
+        const console::Cell cell = display.At(row, column);
+        ASSERT_EQ(cell.Code, written ? expected[column - 1] : ' ') << row << "," << column;
+        ASSERT_EQ(cell.Attribute, written ? 2 : 7) << row << "," << column;
+      }
     }
+    EXPECT_EQ(console::Screen.CursorRow, 12);
+    EXPECT_EQ(console::Screen.CursorColumn, 1);
+    EXPECT_EQ(dates.reads, 4u);  // the heading, then three for the results
   }
-  EXPECT_EQ(console::Screen.CursorRow, 5);
-  EXPECT_EQ(console::Screen.CursorColumn, 1);
-  EXPECT_EQ(dates.reads, 1u);
 }
 
-TEST_F(RunTest, RedirectedHeadingIsExactBytesAndTheDisplayIsStillCleared) {
-  display.StoreCharacters(10, 1, "old prompt", 0x4F);
+TEST_F(RunTest, RedirectedReportIsItsRowsWithCrLf) {
+  for (const Report& report : kReports) {
+    SetUp();
+    output.Bytes.clear();
+    display.StoreCharacters(14, 1, "old prompt", 0x4F);
+    console::StartScreen(display, &output);
+    DateSequence dates({report.date});
+    RunReport(dates);
+
+    std::string expected;
+    for (const std::string_view row : report.rows) expected.append(row).append("\r\n");
+    EXPECT_EQ(output.Bytes, expected);
+    // The display is still cleared, and the report stays off it.
+    for (int row = 1; row <= 25; ++row) ASSERT_EQ(display.RowText(row), "") << row;
+    EXPECT_EQ(display.At(14, 1).Attribute, 7);
+  }
+}
+
+TEST_F(RunTest, RunStraddlingMidnightShowsEachDateAsRead) {
+  // Read in the heading, then for the conversion line, its day number and
+  // the rebuilt date with its facts.
+  DateSequence dates({{2024, 12, 31}, {2024, 12, 31}, {2025, 1, 1}, {2025, 1, 1}});
   console::StartScreen(display, &output);
-  DateSequence dates({kSeventhOfJanuary2025});
   RunReport(dates);
   EXPECT_EQ(output.Bytes,
             "* * * GREGORIAN > JULIAN > GREGORIAN DEMO PROGRAM * * *\r\n"
             "\r\n"
-            "  DOS Date of 01-07-2025 Converted to Julian and Back\r\n"
-            "\r\n");
-  EXPECT_EQ(display.RowText(10), "");
-  EXPECT_EQ(display.At(10, 1).Attribute, 7);
-}
-
-TEST_F(RunTest, EachRunShowsTheDateAsReadThen) {
-  // A run straddling midnight: the heading shows the date read when it printed.
-  DateSequence dates({{2024, 12, 31}, {2025, 1, 1}});
-  console::StartScreen(display, &output);
-  RunReport(dates);
-  SetUp();
-  console::StartScreen(display, &output);
-  RunReport(dates);
-  EXPECT_NE(output.Bytes.find("  DOS Date of 12-31-2024 Converted"), std::string::npos);
-  EXPECT_NE(output.Bytes.find("  DOS Date of 01-01-2025 Converted"), std::string::npos);
+            "  DOS Date of 12-31-2024 Converted to Julian and Back\r\n"
+            "\r\n"
+            "          12-31-2024  >  45657  >  01-01-2025\r\n"
+            "\r\n"
+            "             Day of the week ..... Wednesday\r\n"
+            "\r\n"
+            "             Day of the Year ..... 1 \r\n"
+            "\r\n"
+            "             Month of the Year ... January\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#include "calendar/conversions.h"
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+#include "calendar/counted_loop.h"
+#include "calendar/tables.h"
+#include "frame/fatal_error.h"
+#include "values/number_text.h"
+#include "values/text_to_number.h"
+
+namespace calendar {
+
+using values::Floor;
+using values::Long;
+using values::Real;
+using values::RoundToInteger;
+using values::StoreAsReal;
+using values::Text;
+using values::Wide;
+
+Real DayOfWeek = 0;
+Real DayOfYear = 0;
+Real MonthOfYear = 0;
+
+namespace {
+
+// The month correction's constants: the single-precision values nearest to
+// 0.01 and -0.03. Three times the first is exactly the second with its sign
+// turned (a 24-bit significand times 3 needs 26 bits, exact in the wide
+// format), so March's correction is exactly 0.
+const Real kHundredth = std::bit_cast<Real>(std::uint32_t{0x3C23D70A});
+const Real kMinusThreeHundredths = std::bit_cast<Real>(std::uint32_t{0xBCF5C28F});
+
+// A two-digit slice of a date text and its value, stored as a real. The
+// slices hold 0 to 9999, whole and exact in single precision.
+Real SliceValue(const Text& slice) {
+  return StoreAsReal(Wide(values::TextToNumber(slice)));
+}
+
+// Month or day as two digits: "7" becomes "07".
+Text TwoDigits(Real value) {
+  const Text digits = values::TrimLeft(values::NumberText(value));
+  return values::TextLength(digits) == 1 ? values::JoinTexts("0", digits) : digits;
+}
+
+Wide DaysBefore(Real month) {
+  return Wide(TableEntry(DaysBeforeMonth, RoundToInteger(Wide(month))));
+}
+
+}  // namespace
+
+Long GregorianToJulian(std::string_view dateText) {
+  const Real month = SliceValue(values::LeftText(dateText, 2));
+  const Real day = SliceValue(values::MidText(dateText, 4, 2));
+  const Real year = SliceValue(values::RightText(dateText, 4));
+
+  // c(m) = m x 0.01 - 0.03 is about -0.02 and -0.01 in January and February,
+  // exactly 0 in March and 0.01 to 0.09 from April on. year x 365.25 has the
+  // fraction .00 in a year divisible by 4 and .25, .50 or .75 otherwise, so
+  // only January and February of a leap year, before the leap day, lose one
+  // to the floor. The correction is formed on its own and added last.
+  const Wide correction = Wide(month) * Wide(kHundredth) + Wide(kMinusThreeHundredths);
+  const Wide sum =
+      Wide(year) * Wide(365.25f) + Wide(-693975.0f) + Wide(day) + DaysBefore(month) + correction;
+  const Real flooredSum = StoreAsReal(Floor(sum));
+  return values::RoundToLong(Wide(flooredSum));
+}
+
+Text JulianToGregorian(Long number) {
+  if (number == std::numeric_limits<Long>::min()) frame::Raise(frame::ErrorNumber::Overflow);
+  const Long previous = number - 1;
+
+  // Day 0 is a Sunday; the floor keeps the remainder at 0 to 6 for any day.
+  DayOfWeek =
+      StoreAsReal(Wide(previous) - Floor(Wide(previous) / Wide(7.0)) * Wide(7.0) + Wide(1.0));
+
+  Real year = StoreAsReal(Floor(Wide(number) / Wide(365.25)));  // years since 1900
+  const Real leap = Wide(year) / Wide(4.0f) == Floor(Wide(year) / Wide(4.0f)) ? 1.0f : 0.0f;
+  DayOfYear = StoreAsReal(Wide(number) - Floor(Wide(year) * Wide(365.25f) + Wide(-0.25f)));
+  year = StoreAsReal(Wide(year) + Wide(1900.0f));
+
+  // The last month whose start lies before the day wins; from March on the
+  // months start one day later in a leap year.
+  CountFromOneTo(12, [leap](Real k) {
+    if (Wide(k) < Wide(3.0f) && DaysBefore(k) < Wide(DayOfYear)) MonthOfYear = k;
+    if (Wide(k) >= Wide(3.0f) && DaysBefore(k) + Wide(leap) < Wide(DayOfYear)) MonthOfYear = k;
+  });
+
+  const Wide intoMonth = Wide(DayOfYear) - DaysBefore(MonthOfYear);
+  const Real dayOfMonth =
+      StoreAsReal(Wide(MonthOfYear) < Wide(3.0f) ? intoMonth : intoMonth - Wide(leap));
+
+  Text text = values::JoinTexts(TwoDigits(MonthOfYear), "-");
+  text = values::JoinTexts(text, TwoDigits(dayOfMonth));
+  text = values::JoinTexts(text, "-");
+  return values::JoinTexts(text, values::TrimLeft(values::NumberText(year)));
+}
+
+}  // namespace calendar
