@@ -32,8 +32,9 @@ struct ShownNumber {
 };
 
 inline std::string Describe(const ShownNumber& number) {
-  return (number.Negative ? "-" : "") + std::to_string(number.Digits) + "e" +
-         std::to_string(number.Power);
+  std::string text = number.Negative ? "-" : "";
+  text.append(std::to_string(number.Digits)).append("e").append(std::to_string(number.Power));
+  return text;
 }
 
 inline ShownNumber WithoutTrailingZeros(ShownNumber number) {
@@ -224,12 +225,16 @@ inline ReadBack ReadNumberText(std::string_view text, Kind kind) {
 // Empty when `text` shows `expected`; otherwise what is wrong with it.
 inline std::string TextMismatch(std::string_view text, const ShownNumber& expected, Kind kind) {
   const ReadBack read = ReadNumberText(text, kind);
-  if (!read.Error.empty()) return "\"" + std::string(text) + "\": " + read.Error;
-  if (read.Number != expected) {
-    return "\"" + std::string(text) + "\" shows " + Describe(read.Number) + ", expected " +
-           Describe(expected);
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about the
+  // same texts built with operator+.
+  std::string mismatch;
+  if (!read.Error.empty()) {
+    mismatch.append("\"").append(text).append("\": ").append(read.Error);
+  } else if (read.Number != expected) {
+    mismatch.append("\"").append(text).append("\" shows ").append(Describe(read.Number));
+    mismatch.append(", expected ").append(Describe(expected));
   }
-  return {};
+  return mismatch;
 }
 
 inline std::string HexBits(std::uint64_t bits, int width) {

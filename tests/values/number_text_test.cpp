@@ -31,10 +31,13 @@ constexpr std::uint32_t BitsOf(Real value) {
 constexpr std::uint32_t kLargestRealBits = 0x7f7fffff;
 constexpr std::uint64_t kLargestDoubleBits = 0x7fefffffffffffff;
 
-void ExpectNoMismatch(const Tally& tally, std::string_view context) {
+// Reports the first mismatches, and records the count under `property` in
+// the test's XML report.
+void ExpectNoMismatch(const Tally& tally, std::string_view context,
+                      const char* property = "values_checked") {
   for (const std::string& line : tally.First) ADD_FAILURE() << context << ": " << line;
   EXPECT_EQ(tally.Mismatches, 0u) << context << ", of " << tally.Checked << " values";
-  testing::Test::RecordProperty("values_checked", std::to_string(tally.Checked));
+  testing::Test::RecordProperty(property, std::to_string(tally.Checked));
 }
 
 // ---------------------------------------------------------------------------
@@ -284,7 +287,7 @@ TEST(NumberTextAgreesWithMpfr, AroundEveryPowerOfTen) {
     const std::uint32_t last = std::min(nearest + kUlps, kLargestRealBits);
     CheckRealRange(oracle, tally, first, last, Signs::Both);
   }
-  ExpectNoMismatch(tally, "reals around powers of ten");
+  ExpectNoMismatch(tally, "reals around powers of ten", "reals_checked");
 
   Tally doubles;
   for (int power = -323; power <= 308; ++power) {
@@ -300,7 +303,7 @@ TEST(NumberTextAgreesWithMpfr, AroundEveryPowerOfTen) {
       doubles.Record(oracle::DoubleMismatch(oracle, -value, NumberText(-value)));
     }
   }
-  ExpectNoMismatch(doubles, "doubles around powers of ten");
+  ExpectNoMismatch(doubles, "doubles around powers of ten", "doubles_checked");
 }
 
 // Every real whose exact decimal value has eight significant digits, the
