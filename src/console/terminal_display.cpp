@@ -60,6 +60,13 @@ TerminalSize QueryTerminalSize(int fd) {
   return TerminalSize{window.ws_col, window.ws_row};
 }
 
+DisplayStatus TextModeFor(TerminalSize size) {
+  DisplayStatus status;
+  status.Columns = size.Columns >= 80 ? 80 : 40;
+  status.Rows = size.Rows >= 50 ? 50 : size.Rows >= 43 ? 43 : 25;
+  return status;
+}
+
 std::string ComposeTerminalPicture(const MemoryDisplay& cells, TerminalSize size) {
   const int rows = std::min(cells.Rows(), size.Rows);
   const int columns = std::min(cells.Columns(), size.Columns);

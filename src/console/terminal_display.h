@@ -73,12 +73,18 @@ inline constexpr std::string_view kTerminalRestore = "\x18\x1b[0m\x1b[?25h";
 // corner and the rest blank.
 std::string ComposeTerminalPicture(const MemoryDisplay& cells, TerminalSize size);
 
+// The PC text mode a terminal of `size` shows: the widest (80 or 40 columns)
+// and tallest (50, 43 or 25 rows) that fits, or the smallest when none does,
+// in text mode with the cursor visible at row 1, column 1.
+DisplayStatus TextModeFor(TerminalSize size);
+
 // The emulated screen on a real terminal: keeps its cells in memory, as a
-// display in an 80 x 25 text mode with the cursor visible at row 1, column 1,
-// and presents them in one write.
+// display in the text mode that fits the terminal, and presents them in one
+// write.
 class TerminalDisplay final : public MemoryDisplay {
  public:
-  TerminalDisplay(int fd, TerminalSize size) : fd_(fd), size_(size) {}
+  TerminalDisplay(int fd, TerminalSize size)
+      : MemoryDisplay(TextModeFor(size)), fd_(fd), size_(size) {}
 
   // Writes the picture to the terminal, at most once. A run that never
   // changed the display writes nothing and leaves the terminal as it was.

@@ -1,5 +1,6 @@
 #include "report/program.h"
 
 int main() {
-  return report::RunProgram();
+  report::SystemClock clock;
+  return report::RunProgram(clock);
 }

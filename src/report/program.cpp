@@ -9,7 +9,6 @@
 #include "console/terminal_display.h"
 #include "console/text_screen.h"
 #include "frame/exit.h"
-#include "report/run.h"
 
 namespace report {
 namespace {
@@ -30,7 +29,7 @@ int OpenTerminal(bool standardOutputIsTerminal) {
 
 }  // namespace
 
-int RunProgram() {
+int RunProgram(DateSource& dates) {
   const bool standardOutputIsTerminal = ::isatty(STDOUT_FILENO) == 1;
   const int terminal = OpenTerminal(standardOutputIsTerminal);
 
@@ -43,9 +42,8 @@ int RunProgram() {
   static console::FileOutput standardOutput(STDOUT_FILENO, "standard output");
   console::StartScreen(*display, standardOutputIsTerminal ? nullptr : &standardOutput);
 
-  SystemClock clock;
   try {
-    RunReport(clock);
+    RunReport(dates);
     console::EndRun();
   } catch (const frame::FatalError& error) {
     // What the run printed before it stopped stays on the screen, and the

@@ -2,10 +2,13 @@
 // report, and ends with the status the README documents.
 #pragma once
 
+#include "report/run.h"
+
 namespace report {
 
 // Returns only when the run failed, with the status to exit with; a run that
-// succeeds ends the process with status 0.
-int RunProgram();
+// succeeds ends the process with status 0. The program hands it the system
+// clock; tests hand it sources that force a fault or hold the run.
+int RunProgram(DateSource& dates);
 
 }  // namespace report
