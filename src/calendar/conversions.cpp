@@ -62,6 +62,13 @@ Long GregorianToJulian(std::string_view dateText) {
   // only January and February of a leap year, before the leap day, lose one
   // to the floor. The correction is formed on its own and added last.
   const Wide correction = Wide(month) * Wide(kHundredth) + Wide(kMinusThreeHundredths);
+  //
+  // Every term and partial sum is exact in the wide format: year x 365.25
+  // for a year below 10^4 stays below 2^22 with two fraction bits, and so do
+  // the partial sums; the correction is exact too (a 24-bit constant times a
+  // month below 100), and its last bit lies above 2^-31, so the whole sum
+  // needs fewer than 64 bits. The floored sum, a whole number below 2^24 in
+  // magnitude, is exact in single precision.
   const Wide sum =
       Wide(year) * Wide(365.25f) + Wide(-693975.0f) + Wide(day) + DaysBefore(month) + correction;
   const Real flooredSum = StoreAsReal(Floor(sum));
@@ -76,7 +83,12 @@ Text JulianToGregorian(Long number) {
   DayOfWeek =
       StoreAsReal(Wide(previous) - Floor(Wide(previous) / Wide(7.0)) * Wide(7.0) + Wide(1.0));
 
+  // Every value stored below is a whole number far below 2^24 in magnitude
+  // for the day numbers of years 0 to 9999, so each store is exact: the
+  // facts 1 to 7 and 1 to 366, the years since 1900 and the full year.
   Real year = StoreAsReal(Floor(Wide(number) / Wide(365.25)));  // years since 1900
+  // year / 4 is exact in the wide format, so it equals its floor exactly when
+  // the year is divisible by 4.
   const Real leap = Wide(year) / Wide(4.0f) == Floor(Wide(year) / Wide(4.0f)) ? 1.0f : 0.0f;
   DayOfYear = StoreAsReal(Wide(number) - Floor(Wide(year) * Wide(365.25f) + Wide(-0.25f)));
   year = StoreAsReal(Wide(year) + Wide(1900.0f));

@@ -1,4 +1,8 @@
+// The hardware form of the wide format: x87 long double. The software form,
+// chosen by JULIAN_SOFT_WIDE, lives in values/soft_wide.cpp.
 #include "values/wide.h"
+
+#if !JULIAN_SOFT_WIDE
 
 #include <cmath>
 
@@ -16,19 +20,20 @@ long double NearestInteger(long double x) {
   return std::nearbyint(x);
 }
 
-}  // namespace
-
-Wide Wide::Checked(long double value) {
+// The result of an operation: "Overflow" when it left the wide range.
+long double Checked(long double value) {
   // With finite operands only an overflow can give a non-finite result: an
   // invalid operation needs an infinity, or the 0 / 0 stopped before it.
   if (!std::isfinite(value)) Overflow();
-  return Wide(value, Exact{});
+  return value;
 }
+
+}  // namespace
 
 Wide Wide::FromParts(std::uint64_t significand, int exponent) {
   // The conversion is exact (64 bits fit the significand); only the scaling
   // can leave the range, or round a value into the subnormals.
-  return Checked(std::ldexp(static_cast<long double>(significand), exponent));
+  return Wide(Checked(std::ldexp(static_cast<long double>(significand), exponent)), Exact{});
 }
 
 WideParts Wide::Parts() const {
@@ -41,18 +46,18 @@ WideParts Wide::Parts() const {
 }
 
 Wide operator+(Wide a, Wide b) {
-  return Wide::Checked(a.value_ + b.value_);
+  return Wide(Checked(a.value_ + b.value_), Wide::Exact{});
 }
 Wide operator-(Wide a, Wide b) {
-  return Wide::Checked(a.value_ - b.value_);
+  return Wide(Checked(a.value_ - b.value_), Wide::Exact{});
 }
 Wide operator*(Wide a, Wide b) {
-  return Wide::Checked(a.value_ * b.value_);
+  return Wide(Checked(a.value_ * b.value_), Wide::Exact{});
 }
 
 Wide operator/(Wide a, Wide b) {
   if (b.value_ == 0) frame::Raise(frame::ErrorNumber::DivisionByZero);
-  return Wide::Checked(a.value_ / b.value_);
+  return Wide(Checked(a.value_ / b.value_), Wide::Exact{});
 }
 
 Real StoreAsReal(Wide x) {
@@ -84,3 +89,5 @@ Long RoundToLong(Wide x) {
 }
 
 }  // namespace values
+
+#endif  // !JULIAN_SOFT_WIDE

@@ -8,7 +8,7 @@
 // zero". Tiny results underflow gradually and are not reported; since no
 // fault ever lets an infinity or a NaN through, no such value exists here.
 //
-// The rest of the program names only Wide, never the hardware type behind it,
+// The rest of the program names only Wide, never the representation behind it,
 // and constants enter it visibly at their own precision: Wide(0.01f) is the
 // single-precision constant, Wide(0.01) the double-precision one.
 #pragma once
@@ -18,6 +18,10 @@
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+
+#if JULIAN_SOFT_WIDE
+#include "values/soft_wide.h"
+#endif
 
 namespace values {
 
@@ -31,10 +35,51 @@ static_assert(std::numeric_limits<Double>::is_iec559 && std::numeric_limits<Doub
 
 // The wide format is IEEE 754 double-extended: a 64-bit significand with an
 // explicit integer bit and a 15-bit exponent. On x86 with GCC and Clang that
-// is long double, worked by the x87 unit at full precision.
+// is long double, worked by the x87 unit at full precision; everywhere else,
+// or when the build asks for it with JULIAN_SOFT_WIDE, it is worked in
+// software (values/soft_wide.h), with the same results to the bit. Only the
+// representation and the few inline steps below differ between the two
+// forms; the class and everything using it are the same.
+namespace wide_form {
+#if JULIAN_SOFT_WIDE
+using Value = soft::WideValue;
+constexpr Value Enter(Real value) {
+  return soft::FromReal(value);
+}
+constexpr Value Enter(Double value) {
+  return soft::FromDouble(value);
+}
+constexpr Value Enter(Long value) {
+  return soft::FromWhole(value);
+}
+constexpr Value Negate(Value value) {
+  return soft::Negate(value);
+}
+constexpr std::partial_ordering Compare(Value a, Value b) {
+  return soft::Compare(a, b);
+}
+#else
 #if LDBL_MANT_DIG != 64 || LDBL_MAX_EXP != 16384
 #error "the wide format needs a long double with a 64-bit significand and a 15-bit exponent"
 #endif
+using Value = long double;
+constexpr Value Enter(Real value) {
+  return value;
+}
+constexpr Value Enter(Double value) {
+  return value;
+}
+constexpr Value Enter(Long value) {
+  return value;
+}
+constexpr Value Negate(Value value) {
+  return -value;
+}
+constexpr std::partial_ordering Compare(Value a, Value b) {
+  return a <=> b;
+}
+#endif
+}  // namespace wide_form
 
 // A wide value taken apart: (-1)^Negative x Significand x 2^Exponent, exactly.
 // Zero has Significand 0.
@@ -47,10 +92,10 @@ struct WideParts {
 class Wide {
  public:
   constexpr Wide() = default;  // +0
-  constexpr explicit Wide(Real value) : value_(value) {}
-  constexpr explicit Wide(Double value) : value_(value) {}
-  constexpr explicit Wide(Integer value) : value_(value) {}
-  constexpr explicit Wide(Long value) : value_(value) {}
+  constexpr explicit Wide(Real value) : value_(wide_form::Enter(value)) {}
+  constexpr explicit Wide(Double value) : value_(wide_form::Enter(value)) {}
+  constexpr explicit Wide(Integer value) : value_(wide_form::Enter(Long{value})) {}
+  constexpr explicit Wide(Long value) : value_(wide_form::Enter(value)) {}
   // Every other kind must be converted to one of the four on purpose.
   template <typename Other>
   requires(!std::is_same_v<Other, Real> && !std::is_same_v<Other, Double> &&
@@ -67,17 +112,17 @@ class Wide {
   friend Wide operator-(Wide a, Wide b);
   friend Wide operator*(Wide a, Wide b);
   friend Wide operator/(Wide a, Wide b);
-  friend Wide operator-(Wide a) { return Wide(-a.value_, Exact{}); }
+  friend Wide operator-(Wide a) { return Wide(wide_form::Negate(a.value_), Exact{}); }
 
   // Exact, with no tolerance; +0 and -0 are equal.
-  friend bool operator==(Wide a, Wide b) { return a.value_ == b.value_; }
-  friend std::partial_ordering operator<=>(Wide a, Wide b) { return a.value_ <=> b.value_; }
+  friend bool operator==(Wide a, Wide b) { return wide_form::Compare(a.value_, b.value_) == 0; }
+  friend std::partial_ordering operator<=>(Wide a, Wide b) {
+    return wide_form::Compare(a.value_, b.value_);
+  }
 
  private:
   struct Exact {};
-  constexpr Wide(long double value, Exact) : value_(value) {}
-  // The result of an operation: "Overflow" when it left the wide range.
-  static Wide Checked(long double value);
+  constexpr Wide(wide_form::Value value, Exact) : value_(value) {}
 
   friend Wide Floor(Wide x);
   friend Integer RoundToInteger(Wide x);
@@ -85,7 +130,7 @@ class Wide {
   friend Real StoreAsReal(Wide x);
   friend Double StoreAsDouble(Wide x);
 
-  long double value_ = 0;
+  wide_form::Value value_{};
 };
 
 // Storing into a variable: rounded to nearest, ties to even; "Overflow" when

@@ -1,0 +1,515 @@
+#!/usr/bin/env bash
+# The built program in the environments it may meet: no terminal at all,
+# standard output a pipe whose reader leaves, closed, or a full device,
+# standard input and error closed, a terminal that hangs up, signals in the
+# middle of a run, and the fatal errors that end a run early. Each runs in a
+# detached tmux pane or in a session of its own, and what it leaves is
+# checked: the screen, standard output and standard error, the exit status,
+# and a terminal that the next program finds as it expects (cursor shown,
+# default colours, modes unchanged).
+#
+# Usage: environments_test.sh PATH_TO_julian-demo PATH_TO_julian-demo-faults
+# Prints one line per check; exits 0 when all pass, 1 when any fails, and 77
+# (skipped) when a tool it needs is not installed. JULIAN_SEED picks the
+# seed of the signal races (printed with their results).
+
+# Command texts for the panes are written in single quotes on purpose: the
+# pane's shell expands them. The screen tables are called indirectly.
+# shellcheck disable=SC2016,SC2317
+
+set -u
+
+if [[ $# -ne 2 ]]; then
+  echo "usage: $0 PATH_TO_julian-demo PATH_TO_julian-demo-faults" >&2
+  exit 2
+fi
+# shellcheck source=tmux_helpers.sh
+. "$(dirname -- "${BASH_SOURCE[0]}")/tmux_helpers.sh" || exit 1
+program=$(executable_argument "$1") || exit 1
+faults=$(executable_argument "$2") || exit 1
+start_checks julian-env
+
+readonly kMoment='2025-01-07 12:00:00'
+readonly kSeed=${JULIAN_SEED:-20250107}
+readonly kRaceRuns=100
+# A run takes a few milliseconds; the races send their signal anywhere from
+# before the program has started to after it has ended.
+readonly kRaceMicroseconds=8000
+
+report=report_2025_01_07
+expected_stream $report >"$work/expected.stream"
+
+# record.pl NAME HUP COMMAND...: runs COMMAND with SIGHUP ignored (HUP
+# "ignore", as under nohup) or at its default ("default"), notes its process
+# id in NAME.pid and its status in NAME.result (128 + n for a death by signal
+# n), and exits with that status. It ignores SIGHUP itself, so that it outlives
+# a terminal that hangs up and still tells how the command ended.
+cat >"$work/record.pl" <<'EOF'
+use strict;
+use warnings;
+my ($name, $hup, @command) = @ARGV;
+$SIG{HUP} = "IGNORE";
+my $pid = fork // die "fork: $!\n";
+if ($pid == 0) {
+  $SIG{HUP} = $hup eq "ignore" ? "IGNORE" : "DEFAULT";
+  exec { $command[0] } @command or die "$command[0]: $!\n";
+}
+open my $out, ">", "$name.pid.part" or die; print $out "$pid\n"; close $out;
+rename "$name.pid.part", "$name.pid";
+waitpid $pid, 0;
+my $status = ($? & 127) ? 128 + ($? & 127) : $? >> 8;
+open $out, ">", "$name.result.part" or die; print $out "$status\n"; close $out;
+rename "$name.result.part", "$name.result";
+exit $status;
+EOF
+
+# race.pl NAME SEED RUNS SIGNAL MICROSECONDS COMMAND...: runs COMMAND RUNS
+# times, sending SIGNAL to each run after a random delay of up to MICROSECONDS,
+# and writes each status that occurred, with its count, to NAME.race.
+cat >"$work/race.pl" <<'EOF'
+use strict;
+use warnings;
+use POSIX ();
+my ($name, $seed, $runs, $signal, $microseconds, @command) = @ARGV;
+srand $seed;
+my %count;
+for (1 .. $runs) {
+  my $delay = int rand($microseconds + 1);
+  my $pid = fork // die "fork: $!\n";
+  if ($pid == 0) {
+    $SIG{$_} = "DEFAULT" for qw(INT TERM HUP PIPE);
+    exec { $command[0] } @command or POSIX::_exit(127);
+  }
+  select undef, undef, undef, $delay / 1e6;
+  kill $signal, $pid;
+  waitpid $pid, 0;
+  $count{($? & 127) ? 128 + ($? & 127) : $? >> 8}++;
+}
+open my $out, ">", "$name.race" or die;
+print $out map { "$_ $count{$_}\n" } sort { $a <=> $b } keys %count;
+EOF
+
+# A pane whose command writes nothing: what a run that never drew leaves.
+in_pane untouched true
+cat "$work/untouched.text" "$work/untouched.colours" "$work/untouched.cursor" >"$work/untouched.all"
+
+# check_screen NAME LABEL TABLE ROW COLUMN: pane NAME shows the 80 x 25 screen
+# of TABLE, with the cursor shown at (ROW, COLUMN).
+check_screen() {
+  expected_text "$3" 80 25 >"$work/$1.expected.text"
+  expected_colours "$3" 80 25 >"$work/$1.expected.colours"
+  cursor_words "$4" "$5" >"$work/$1.expected.cursor"
+  cat "$work/$1".expected.{text,colours,cursor} >"$work/$1.expected.all"
+  cat "$work/$1".{text,colours,cursor} >"$work/$1.all"
+  check "$2" "$work/$1.expected.all" "$work/$1.all"
+}
+
+# check_untouched NAME LABEL: nothing was drawn on pane NAME: its cells and
+# cursor are as the run found them.
+check_untouched() {
+  cat "$work/$1".{text,colours,cursor} >"$work/$1.all"
+  check "$2" "$work/untouched.all" "$work/$1.all"
+}
+
+# check_quiet_end LABEL EXPECTED_STATUSES STATUS ERR_FILE: STATUS is one of the
+# space-separated EXPECTED_STATUSES and nothing is on standard error.
+check_quiet_end() {
+  local status=$3 errors
+  errors=$(head -c 300 "$4" 2>/dev/null | cat -A)
+  if [[ " $2 " == *" $status "* && -z $errors ]]; then
+    pass "$1"
+  else
+    fail "$1"
+    echo "       expected: status ${2// / or }, nothing on standard error"
+    echo "       actual:   status $status, standard error: ${errors:-(nothing)}"
+  fi
+}
+
+# wait_asleep NAME PROGRAM: waits until the process in NAME.pid runs PROGRAM
+# and is asleep in a system call: held, or blocked in a write.
+wait_asleep() {
+  local pid state deadline=$((${EPOCHREALTIME/[.,]/} + kRunSeconds * 1000000))
+  wait_file "$work/$1.pid" || return 1
+  pid=$(cat "$work/$1.pid")
+  while ((${EPOCHREALTIME/[.,]/} < deadline)); do
+    state=$(cut -d ' ' -f 3 "/proc/$pid/stat" 2>/dev/null) || return 1
+    [[ $state == S && $(readlink "/proc/$pid/exe") == "$2" ]] && return 0
+    sleep 0.01
+  done
+  return 1
+}
+
+# --- 1. No terminal -----------------------------------------------------------
+
+no_terminal env TZ=UTC faketime "$kMoment" env TZ=UTC "$program" \
+  >"$work/file.out" 2>"$work/file.err"
+status=$?
+check "no terminal, standard output a file: the report's lines, CR LF" \
+  "$work/expected.stream" "$work/file.out"
+check_quiet_end "no terminal, standard output a file: status 0" 0 $status "$work/file.err"
+
+no_terminal env TZ=UTC faketime "$kMoment" env TZ=UTC "$program" 2>"$work/pipe.err" |
+  cat >"$work/pipe.out"
+status=${PIPESTATUS[0]}
+check "no terminal, standard output a pipe: the same bytes as to a file" \
+  "$work/file.out" "$work/pipe.out"
+check_quiet_end "no terminal, standard output a pipe: status 0" 0 "$status" "$work/pipe.err"
+
+# The program with nothing in its environment but the zone and faketime's
+# own variables. FAKETIME_SHARED names the launcher's shared clock; without
+# it the library makes a clock of its own, which a process that ends by
+# _exit never removes.
+bare=(env TZ=UTC faketime "$kMoment" sh -c 'exec env -i TZ=UTC LD_PRELOAD="$LD_PRELOAD" \
+  FAKETIME="$FAKETIME" FAKETIME_SHARED="$FAKETIME_SHARED" "$0"' "$program")
+no_terminal "${bare[@]}" >"$work/bare.out" 2>"$work/bare.err"
+status=$?
+check "no terminal, empty environment (no TERM, no LANG): the same bytes" \
+  "$work/file.out" "$work/bare.out"
+check_quiet_end "no terminal, empty environment: status 0" 0 $status "$work/bare.err"
+
+# The reader takes one byte and leaves, while the program may still be
+# writing: either the report went into the pipe first, or SIGPIPE ends it.
+# record.pl turns a death by signal into an exit status, which setsid -w
+# would otherwise complain about on standard error.
+statuses=() heads=() noise=
+for ((run = 1; run <= 10; run++)); do
+  no_terminal perl "$work/record.pl" "$work/early" default \
+    env --default-signal=PIPE "$program" 2>"$work/early.err" | head -c 1 >"$work/early.head"
+  statuses+=("${PIPESTATUS[0]}")
+  heads+=("$(cat "$work/early.head")")
+  [[ -s $work/early.err ]] && noise+=$(head -c 200 "$work/early.err" | cat -A)
+  rm -f "$work/early.pid" "$work/early.result"
+done
+odd=$(printf '%s\n' "${statuses[@]}" | grep -Ev '^(0|141)$')
+if [[ -z $odd && -z $noise && $(printf %s "${heads[@]}") == '**********' ]]; then
+  pass "no terminal, | head -c 1 (10 runs): the reader got \"*\", statuses ${statuses[*]}, nothing on standard error"
+else
+  fail "no terminal, | head -c 1 (10 runs): expected status 0 or 141 (SIGPIPE), nothing on standard error"
+  echo "       statuses: ${statuses[*]}; read: ${heads[*]}; standard error: ${noise:-(nothing)}"
+fi
+
+# A pipe whose reader has already gone: SIGPIPE at its default ends the run
+# silently; ignored, the write fails and says so.
+cat >"$work/gone_reader.pl" <<'EOF'
+pipe(my $reader, my $writer) or die "pipe: $!\n";
+close $reader;
+open STDOUT, ">&", $writer or die "dup: $!\n";
+exec { $ARGV[0] } @ARGV or die "$ARGV[0]: $!\n";
+EOF
+TZ=UTC no_terminal perl "$work/gone_reader.pl" env --default-signal=PIPE perl "$work/record.pl" "$work/gone" default \
+  "$program" 2>"$work/gone.err"
+check_quiet_end "no terminal, reader gone, SIGPIPE default: ended by SIGPIPE (141)" 141 \
+  "$(cat "$work/gone.result" 2>/dev/null)" "$work/gone.err"
+TZ=UTC no_terminal perl "$work/gone_reader.pl" env --ignore-signal=PIPE "$program" 2>"$work/gone-ignored.err"
+status=$?
+check_value "no terminal, reader gone, SIGPIPE ignored: status 2 and one message" \
+  "2 julian-demo: cannot write to standard output: Broken pipe" \
+  "$status $(cat "$work/gone-ignored.err")"
+
+TZ=UTC no_terminal "$program" >&- 2>"$work/closed.err"
+status=$?
+check_value "no terminal, standard output closed: status 2 and one message" \
+  "2 julian-demo: cannot write to standard output: Bad file descriptor" \
+  "$status $(cat "$work/closed.err")"
+
+TZ=UTC no_terminal "$program" >/dev/full 2>"$work/full.err"
+status=$?
+check_value "no terminal, standard output /dev/full: status 2 and one message" \
+  "2 julian-demo: cannot write to standard output: No space left on device" \
+  "$status $(cat "$work/full.err")"
+
+no_terminal env TZ=UTC faketime "$kMoment" env TZ=UTC "$program" \
+  <&- 2>&- >"$work/no-input.out"
+status=$?
+check "no terminal, standard input and error closed: the report still written" \
+  "$work/expected.stream" "$work/no-input.out"
+check_value "no terminal, standard input and error closed: status 0" 0 $status
+
+TZ=UTC no_terminal "$program" <&- >&- 2>&-
+check_value "no terminal, all three standard streams closed: status 2" 2 $?
+
+# --- 2. On a terminal ---------------------------------------------------------
+
+run=$(on_date "$kMoment" UTC)
+# Where the date does not show, the program runs without faketime, whose
+# launcher needs standard output itself and reports a broken pipe of its own.
+unfaked="TZ=UTC $(printf %q "$program")"
+
+in_pane tty-no-input "$run <&- 2>&-"
+check_screen tty-no-input "terminal, standard input and error closed: the report on the screen" \
+  $report 12 1
+check_value "terminal, standard input and error closed: status 0" 0 "$(cat "$work/tty-no-input.status")"
+check_usable tty-no-input "terminal, standard input and error closed: terminal usable after"
+
+# The terminal, opened into the place of closed standard input, must not take
+# the report meant for standard output.
+in_pane file-no-input "$run <&- 2>&- >file-no-input.out"
+check "terminal, output a file, input and error closed: the file holds the report" \
+  "$work/expected.stream" "$work/file-no-input.out"
+check_screen file-no-input "terminal, output a file, input and error closed: the screen cleared" \
+  report_none 1 1
+check_value "terminal, output a file, input and error closed: status 0" 0 \
+  "$(cat "$work/file-no-input.status")"
+check_usable file-no-input "terminal, output a file, input and error closed: terminal usable after"
+
+in_pane all-closed "$unfaked <&- >&- 2>&-"
+check_screen all-closed "terminal, all three standard streams closed: the screen cleared" \
+  report_none 1 1
+check_value "terminal, all three standard streams closed: status 2" 2 "$(cat "$work/all-closed.status")"
+check_usable all-closed "terminal, all three standard streams closed: terminal usable after"
+
+in_pane tty-closed "$unfaked >&- 2>tty-closed.err"
+check_screen tty-closed "terminal, standard output closed: the screen cleared" report_none 1 1
+check_value "terminal, standard output closed: status 2 and one message" \
+  "2 julian-demo: cannot write to standard output: Bad file descriptor" \
+  "$(cat "$work/tty-closed.status") $(cat "$work/tty-closed.err")"
+check_usable tty-closed "terminal, standard output closed: terminal usable after"
+
+in_pane tty-full "$run >/dev/full 2>tty-full.err"
+check_screen tty-full "terminal, standard output /dev/full: the screen cleared" report_none 1 1
+check_value "terminal, standard output /dev/full: status 2 and one message" \
+  "2 julian-demo: cannot write to standard output: No space left on device" \
+  "$(cat "$work/tty-full.status") $(cat "$work/tty-full.err")"
+check_usable tty-full "terminal, standard output /dev/full: terminal usable after"
+
+in_pane tty-head "env --default-signal=PIPE $unfaked 2>tty-head.err | head -c 1 >tty-head.out; (exit \${PIPESTATUS[0]})"
+check_screen tty-head "terminal, | head -c 1: the screen cleared" report_none 1 1
+check_quiet_end "terminal, | head -c 1: status 0 or 141 (SIGPIPE)" "0 141" \
+  "$(cat "$work/tty-head.status")" "$work/tty-head.err"
+check_value "terminal, | head -c 1: the reader got the first byte" "*" "$(cat "$work/tty-head.out")"
+check_usable tty-head "terminal, | head -c 1: terminal usable after"
+
+# The terminal's picture goes out before standard output, so it is whole
+# however the write to the pipe ends.
+in_pane tty-gone "perl gone_reader.pl env --default-signal=PIPE $unfaked 2>tty-gone.err"
+check_screen tty-gone "terminal, reader gone, SIGPIPE default: the screen cleared" report_none 1 1
+check_quiet_end "terminal, reader gone, SIGPIPE default: ended by SIGPIPE (141)" 141 \
+  "$(cat "$work/tty-gone.status")" "$work/tty-gone.err"
+check_usable tty-gone "terminal, reader gone, SIGPIPE default: terminal usable after"
+
+in_pane tty-gone-ignored "perl gone_reader.pl env --ignore-signal=PIPE $unfaked 2>tty-gone-ignored.err"
+check_screen tty-gone-ignored "terminal, reader gone, SIGPIPE ignored: the screen cleared" \
+  report_none 1 1
+check_value "terminal, reader gone, SIGPIPE ignored: status 2 and one message" \
+  "2 julian-demo: cannot write to standard output: Broken pipe" \
+  "$(cat "$work/tty-gone-ignored.status") $(cat "$work/tty-gone-ignored.err")"
+check_usable tty-gone-ignored "terminal, reader gone, SIGPIPE ignored: terminal usable after"
+
+# In a session of its own the program has no controlling terminal, but its
+# standard output is still the pane.
+in_pane tty-setsid "setsid -w $run 2>tty-setsid.err"
+check_screen tty-setsid "terminal as standard output, no controlling terminal: the report" \
+  $report 12 1
+check_quiet_end "terminal as standard output, no controlling terminal: status 0" 0 \
+  "$(cat "$work/tty-setsid.status")" "$work/tty-setsid.err"
+check_usable tty-setsid "terminal as standard output, no controlling terminal: terminal usable after"
+
+in_pane tty-bare "$(printf '%q ' "${bare[@]}") 2>tty-bare.err"
+check_screen tty-bare "terminal, empty environment (no TERM, no LANG): the report" $report 12 1
+check_quiet_end "terminal, empty environment: status 0" 0 "$(cat "$work/tty-bare.status")" \
+  "$work/tty-bare.err"
+check_usable tty-bare "terminal, empty environment: terminal usable after"
+
+# --- 3. A terminal that hangs up ----------------------------------------------
+
+# The pane is closed, which hangs its terminal up, while the program is held
+# or while its picture is blocked: the terminal's output stopped by Ctrl-S
+# (flow control), so that the program sits in the write with the picture not
+# yet sent. The pane's shell dies with the terminal; record.pl outlives it
+# and tells how the program ended.
+#
+# hang_up NAME HUP STOP COMMAND...: runs COMMAND in a pane under record.pl,
+# with the terminal's output stopped first when STOP is "stopped", waits until
+# it sleeps, and closes the pane.
+hang_up() {
+  local name=$1 hup=$2 stop=$3
+  shift 3
+  pane_setup='stty ixon -ixany' pane_gate=1 pane_start "$name" 80 25 \
+    "perl record.pl $name $hup $(printf '%q ' "$@") 2>$name.err"
+  wait_file "$work/$name.ready"
+  [[ $stop == stopped ]] && tmux_ send-keys -t "$name" C-s
+  touch "$work/$name.run"
+  wait_asleep "$name" "$1" || fail "$name: the run never came to sleep before the hang-up"
+  tmux_ kill-session -t "$name"
+  wait_file "$work/$name.result" || echo "none: the run did not end" >"$work/$name.result"
+}
+
+hang_up hup-write ignore stopped "$program"
+check_value "hang-up while the picture is written, SIGHUP ignored: status 2 and one message" \
+  "2 julian-demo: cannot write to the terminal: Input/output error" \
+  "$(cat "$work/hup-write.result") $(cat "$work/hup-write.err")"
+
+# With SIGHUP at its default, the hang-up signal that the dying shell passes
+# on races the failed write: it may end the run before the write fails, after
+# the message, or not before the run's own end.
+hang_up hup-write-default default stopped "$program"
+result="$(cat "$work/hup-write-default.result") $(cat "$work/hup-write-default.err")"
+case $result in
+  "2 julian-demo: cannot write to the terminal: Input/output error" | "129 " | \
+    "129 julian-demo: cannot write to the terminal: Input/output error")
+    pass "hang-up while the picture is written, SIGHUP default: status and message: $result" ;;
+  *)
+    fail "hang-up while the picture is written, SIGHUP default"
+    echo "       expected: status 2 or 129, and at most the one message"
+    echo "       actual:   $result" ;;
+esac
+
+hang_up hup-held default running "$faults" hold
+check_value "hang-up while the run is held, SIGHUP default: ended by SIGHUP (129), nothing said" \
+  "129 " "$(cat "$work/hup-held.result") $(cat "$work/hup-held.err")"
+
+# Started on a terminal that has already hung up: the process stops itself
+# before it becomes the program, the pane is closed, and then it goes on.
+pane_start hup-before 80 25 \
+  "perl record.pl hup-before ignore perl -e 'kill STOP => \$\$; exec @ARGV' $(printf %q "$program") 2>hup-before.err"
+wait_file "$work/hup-before.pid"
+for ((i = 0; i < 200; i++)); do
+  [[ $(cut -d ' ' -f 3 "/proc/$(cat "$work/hup-before.pid")/stat" 2>/dev/null) == T ]] && break
+  sleep 0.01
+done
+tmux_ kill-session -t hup-before
+kill -s CONT "$(cat "$work/hup-before.pid")" 2>/dev/null
+wait_file "$work/hup-before.result" || echo "none: the run did not end" >"$work/hup-before.result"
+check_value "started on a terminal already hung up: status 2 and one message" \
+  "2 julian-demo: cannot write to standard output: Input/output error" \
+  "$(cat "$work/hup-before.result") $(cat "$work/hup-before.err")"
+
+# --- 4. Signals ---------------------------------------------------------------
+
+# A signal while the run is held, after its heading: the program has written
+# nothing yet, so the terminal stays as it was.
+for signal in INT TERM HUP; do
+  name=held-$signal
+  number=$(kill -l "$signal")
+  pane_start "$name" 80 25 "perl record.pl $name default $(printf %q "$faults") hold 2>$name.err"
+  wait_asleep "$name" "$faults" || fail "SIG$signal while held: the run was never held"
+  kill -s "$signal" "$(cat "$work/$name.pid")"
+  pane_finish "$name"
+  check_quiet_end "SIG$signal while held: ended by the signal ($((128 + number)))" $((128 + number)) \
+    "$(cat "$work/$name.status")" "$work/$name.err"
+  check_untouched "$name" "SIG$signal while held: nothing drawn, the terminal as it was"
+  check_usable "$name" "SIG$signal while held: terminal usable after"
+done
+
+# A signal while the picture is being written: the terminal's output is
+# stopped by Ctrl-S, the program is blocked in its write, and the terminal is
+# left as a picture cut short would leave it: cursor hidden, green pen, and an
+# escape sequence sent halfway. The signal must put the terminal back before
+# it ends the program; Ctrl-Q lets the bytes through.
+for signal in INT TERM HUP; do
+  name=cut-$signal
+  number=$(kill -l "$signal")
+  pane_setup='stty ixon -ixany; printf "\033[?25l\033[0;32;40m\033[0;3"' pane_gate=1 \
+    pane_start "$name" 80 25 "perl record.pl $name default $(printf %q "$program") 2>$name.err"
+  wait_file "$work/$name.ready"
+  tmux_ send-keys -t "$name" C-s
+  touch "$work/$name.run"
+  wait_asleep "$name" "$program" || fail "SIG$signal while the picture is blocked: the write never blocked"
+  # The write sees the signal before it sees the terminal's output resume, so
+  # the picture never goes out, whatever the order the two arrive in.
+  kill -s "$signal" "$(cat "$work/$name.pid")"
+  tmux_ send-keys -t "$name" C-q
+  pane_finish "$name"
+  check_quiet_end "SIG$signal while the picture is blocked: ended by the signal ($((128 + number)))" \
+    $((128 + number)) "$(cat "$work/$name.status")" "$work/$name.err"
+  check_usable "$name" "SIG$signal while the picture is blocked: cursor shown and default colours again"
+done
+
+# Signals at random moments of many runs. A signal that comes while a picture
+# is being written can cut it short (the terminal takes a long write in
+# pieces); the bytes that reach the pane show how often the program put the
+# terminal back on its way out: each time with the whole restoring sequence.
+for signal in INT TERM HUP; do
+  name=race-$signal
+  number=$(kill -l "$signal")
+  pane_gate=1 pane_start "$name" 80 25 \
+    "perl race.pl $name $kSeed $kRaceRuns $signal $kRaceMicroseconds $(printf %q "$program") 2>$name.err"
+  wait_file "$work/$name.ready"
+  tmux_ pipe-pane -t "$name" -O "cat >$(printf %q "$work/$name.bytes")"
+  touch "$work/$name.run"
+  pane_finish "$name"
+  counts=$(tr '\n' ' ' <"$work/$name.race" 2>/dev/null)
+  odd=$(grep -Ev "^(0|$((128 + number))) " "$work/$name.race" 2>/dev/null)
+  if [[ -s $work/$name.race && -z $odd && ! -s $work/$name.err ]]; then
+    pass "SIG$signal raced into $kRaceRuns runs (seed $kSeed): statuses and counts: ${counts% }"
+  else
+    fail "SIG$signal raced into $kRaceRuns runs (seed $kSeed)"
+    echo "       expected: every run status 0 or $((128 + number)), nothing on standard error"
+    echo "       actual:   statuses and counts: ${counts:-none}; standard error: $(head -c 200 "$work/$name.err" | cat -A)"
+  fi
+  # The pane's bytes end with its "after" title; wait until the pipe has
+  # passed them on.
+  for ((i = 0; i < 100; i++)); do
+    grep -q ']2;after' "$work/$name.bytes" 2>/dev/null && break
+    sleep 0.02
+  done
+  read -r pictures cancels restores < <(perl -0777 -ne '
+    my $pictures = () = /\e\[\?25l/g;
+    my $cancels = () = /\x18/g;
+    my $restores = () = /\x18\e\[0m\e\[\?25h/g;
+    print "$pictures $cancels $restores\n"' "$work/$name.bytes" 2>/dev/null)
+  check_value "SIG$signal raced: each restore whole ($pictures pictures begun, $restores restored on the way out)" \
+    "${cancels:-none}" "${restores:-no bytes}"
+  check_usable "$name" "SIG$signal raced into $kRaceRuns runs: terminal usable after"
+done
+
+# --- 5. Fatal errors ----------------------------------------------------------
+
+# What stands on the screen when a service stops the run: the heading, and on
+# row 5 what the results printed before the fault.
+heading() { report_2025_01_07 | head -n 4; }
+stopped_at_first_item() { heading; echo '|          |'; }
+stopped_at_day_number() { heading; echo '|          01-07-2025  > |'; }
+
+# Fault, error number, message, and the screen it leaves (none: not drawn)
+# with the cursor's row and column.
+fatal_errors=(
+  "out-of-data            : 4 : Out of DATA            : none"
+  "syntax-error           : 2 : Syntax error           : none"
+  "illegal-function-call  : 5 : Illegal function call  : stopped_at_first_item 5 11"
+  "overflow               : 6 : Overflow               : stopped_at_first_item 5 11"
+  "division-by-zero       : 11: Division by zero       : stopped_at_first_item 5 11"
+  "type-mismatch          : 13: Type mismatch          : stopped_at_first_item 5 11"
+  "subscript-out-of-range : 9 : Subscript out of range : stopped_at_day_number 5 25"
+)
+
+run=$(on_date "$kMoment" UTC "$faults")
+for entry in "${fatal_errors[@]}"; do
+  IFS=: read -r fault number text screen <<<"$entry"
+  read -r fault <<<"$fault"
+  read -r number <<<"$number"
+  text=${text# }
+  text=${text%"${text##*[! ]}"}
+  read -r screen row column <<<"$screen"
+  message="julian-demo: error $number: $text"
+
+  in_pane "fatal-$fault" "$run $fault 2>fatal-$fault.err"
+  if [[ $screen == none ]]; then
+    check_untouched "fatal-$fault" "$fault on the terminal: nothing drawn, the terminal as it was"
+  else
+    check_screen "fatal-$fault" \
+      "$fault on the terminal: the screen as it stood, cursor at row $row, column $column" \
+      "$screen" "$row" "$column"
+  fi
+  check_value "$fault on the terminal: status 1 and one line \"$message\"" "1 $message 1" \
+    "$(cat "$work/fatal-$fault.status") $(cat "$work/fatal-$fault.err") $(wc -l <"$work/fatal-$fault.err")"
+  check_usable "fatal-$fault" "$fault on the terminal: terminal usable after"
+
+  in_pane "redirected-$fault" "$run $fault >redirected-$fault.out 2>redirected-$fault.err"
+  if [[ $screen == none ]]; then
+    : >"$work/redirected-$fault.expected"
+    check_untouched "redirected-$fault" "$fault redirected: nothing drawn, the terminal as it was"
+  else
+    # The finished lines end in CR LF; the last stands unfinished.
+    { report_rows "$screen" | head -n 4 | sed 's/$/\r/'; report_rows "$screen" | tail -n 1 | tr -d '\n'; } \
+      >"$work/redirected-$fault.expected"
+    check_screen "redirected-$fault" "$fault redirected: the screen cleared" report_none 1 1
+  fi
+  check "$fault redirected: standard output holds what was printed before the fault" \
+    "$work/redirected-$fault.expected" "$work/redirected-$fault.out"
+  check_value "$fault redirected: status 1 and one line \"$message\"" "1 $message 1" \
+    "$(cat "$work/redirected-$fault.status") $(cat "$work/redirected-$fault.err") $(wc -l <"$work/redirected-$fault.err")"
+  check_usable "redirected-$fault" "$fault redirected: terminal usable after"
+done
+
+finish_checks

@@ -1,0 +1,484 @@
+# Helpers shared by the end-to-end scripts of the built program, which run it
+# in detached tmux panes and with no terminal at all. Sourced, not run:
+#
+#   . "$(dirname -- "${BASH_SOURCE[0]}")/tmux_helpers.sh"
+#   program=$(executable_argument "$1") || exit 1
+#   start_checks julian-e2e          # tools (77 when missing), work dir, traps
+#   ... in_pane, check, check_value ...
+#   finish_checks                    # the summary line and the exit status
+#
+# Every script gets its own tmux server, on a socket in its own work
+# directory, started with no configuration file (-f /dev/null); the exit trap
+# ends the server and removes the directory.
+
+# The report tables, the cleanup trap and the picture helpers are called
+# indirectly.
+# shellcheck disable=SC2317 shell=bash
+
+# A run, or a pane's step, that takes longer than this counts as hung.
+readonly kRunSeconds=4
+
+# --- The expected report ------------------------------------------------------
+#
+# One table per screen: the report's rows from row 1 down to the last row it
+# writes, each between bars so that leading and trailing spaces stay visible.
+# Every character between the bars, the gaps TabTo made included, is green on
+# black; every other cell of the screen is a blank in light grey on black. On
+# standard output each row of an 80-column table is one line ending in CR LF.
+
+report_2025_01_07() {
+  cat <<'EOF'
+|* * * GREGORIAN > JULIAN > GREGORIAN DEMO PROGRAM * * *|
+||
+|  DOS Date of 01-07-2025 Converted to Julian and Back|
+||
+|          01-07-2025  >  45663  >  01-07-2025|
+||
+|             Day of the week ..... Tuesday|
+||
+|             Day of the Year ..... 7 |
+||
+|             Month of the Year ... January|
+EOF
+}
+
+report_2025_01_08() {
+  cat <<'EOF'
+|* * * GREGORIAN > JULIAN > GREGORIAN DEMO PROGRAM * * *|
+||
+|  DOS Date of 01-08-2025 Converted to Julian and Back|
+||
+|          01-08-2025  >  45664  >  01-08-2025|
+||
+|             Day of the week ..... Wednesday|
+||
+|             Day of the Year ..... 8 |
+||
+|             Month of the Year ... January|
+EOF
+}
+
+# The screen when standard output takes the report: nothing but the clear.
+report_none() { :; }
+
+# The table's rows without their bars.
+report_rows() {
+  local row
+  "$1" | while IFS= read -r row; do
+    row=${row#|}
+    printf '%s\n' "${row%|}"
+  done
+}
+
+report_row_count() { "$1" | wc -l; }
+
+# expected_text TABLE SCREEN_COLUMNS SCREEN_ROWS [TERMINAL_COLUMNS TERMINAL_ROWS]:
+# the characters a terminal shows of the screen that TABLE describes, one line
+# per terminal row, trailing blanks dropped. The screen stands in the
+# terminal's top-left corner; a smaller terminal shows the part that fits.
+expected_text() {
+  local table=$1 width=$2 height=$3 columns=${4:-$2} rows=${5:-$3}
+  local shown=$((columns < width ? columns : width)) row=0 line
+  while IFS= read -r line; do
+    row=$((row + 1))
+    ((row > rows)) && break
+    ((row > height)) && line=
+    line=${line:0:shown}
+    printf '%s\n' "${line%"${line##*[! ]}"}"
+  done < <(report_rows "$table"; for ((row = 1; row <= rows; row++)); do echo; done)
+}
+
+# expected_colours TABLE SCREEN_COLUMNS SCREEN_ROWS [TERMINAL_COLUMNS TERMINAL_ROWS]:
+# one letter per terminal cell (legend at `picture`): the report's characters
+# green, the rest of the screen light grey, what lies beyond it default.
+expected_colours() {
+  local table=$1 width=$2 height=$3 columns=${4:-$2} rows=${5:-$3}
+  local shown=$((columns < width ? columns : width)) row=0 line grey beyond green
+  printf -v grey '%*s' "$shown" ''
+  grey=${grey// /.}
+  printf -v beyond '%*s' $((columns - shown)) ''
+  beyond=${beyond// /-}
+  while IFS= read -r line; do
+    row=$((row + 1))
+    ((row > rows)) && break
+    if ((row > height)); then
+      printf '%s%s\n' "${grey//./-}" "$beyond"
+      continue
+    fi
+    line=${line:0:shown}
+    printf -v green '%*s' "${#line}" ''
+    printf '%s%s%s\n' "${green// /g}" "${grey:${#line}}" "$beyond"
+  done < <(report_rows "$table"; for ((row = 1; row <= rows; row++)); do echo; done)
+}
+
+expected_stream() { report_rows "$1" | sed 's/$/\r/'; }
+
+# --- Setting up ---------------------------------------------------------------
+
+# start_checks NAME: skips (77) when a tool is missing, then makes the work
+# directory and the tmux server's socket, and sets the traps.
+start_checks() {
+  local tool
+  for tool in tmux:tmux faketime:faketime perl:perl-base setsid:util-linux timeout:coreutils; do
+    if ! command -v "${tool%%:*}" >/dev/null 2>&1; then
+      echo "skipped: package ${tool#*:} is missing (no ${tool%%:*} command)"
+      exit 77
+    fi
+  done
+
+  # Nothing here reads standard input, and nothing must reach the caller's
+  # terminal through it.
+  exec </dev/null
+  unset TMUX TMUX_PANE
+
+  work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX") || exit 1
+  socket="$work/tmux.sock"
+  # A signal ends the script through its exit trap, so that the server and
+  # the directory go with it; a reader that leaves early counts too.
+  trap cleanup EXIT
+  trap 'exit 129' HUP
+  trap 'exit 130' INT
+  trap 'exit 141' PIPE
+  trap 'exit 143' TERM
+  failures=0
+}
+
+cleanup() {
+  # Ending the server hangs up every pane, which ends what runs in them.
+  tmux_ kill-server >/dev/null 2>&1
+  rm -rf -- "$work"
+}
+
+# executable_argument PATH: the path made absolute, or a FAIL line.
+executable_argument() {
+  local path
+  path=$(realpath -- "$1" 2>/dev/null) || path=$1
+  if [[ ! -x $path || -d $path ]]; then
+    echo "FAIL program: $1 is not an executable file" >&2
+    return 1
+  fi
+  printf '%s\n' "$path"
+}
+
+tmux_() { tmux -S "$socket" -f /dev/null "$@"; }
+
+# --- Reporting ----------------------------------------------------------------
+
+pass() { echo "ok   $1"; }
+
+fail() {
+  echo "FAIL $1"
+  failures=$((failures + 1))
+}
+
+# show_difference EXPECTED_FILE ACTUAL_FILE: the first few lines that differ,
+# each as its line number with the expected and the actual line, control bytes
+# made visible.
+show_difference() {
+  paste -d '\n' <(cat -A -- "$1" 2>/dev/null; yes '(none)' | head -n 400) \
+    <(cat -A -- "$2" 2>/dev/null; yes '(none)' | head -n 400) |
+    awk 'NR % 2 == 1 { expected = $0; next }
+         expected != $0 { printf "       line %d: expected %s\n       line %d: actual   %s\n",
+                                 NR / 2, expected, NR / 2, $0; if (++shown == 4) exit }'
+}
+
+# check NAME EXPECTED_FILE ACTUAL_FILE: the files must be equal byte for byte.
+check() {
+  if cmp -s -- "$2" "$3"; then
+    pass "$1"
+  else
+    fail "$1"
+    show_difference "$2" "$3"
+  fi
+}
+
+# check_value NAME EXPECTED ACTUAL
+check_value() {
+  if [[ $2 == "$3" ]]; then
+    pass "$1"
+  else
+    fail "$1"
+    echo "       expected: $2"
+    echo "       actual:   $3"
+  fi
+}
+
+finish_checks() {
+  if ((failures > 0)); then
+    echo "$failures check(s) failed"
+    exit 1
+  fi
+  echo "all checks passed"
+  exit 0
+}
+
+# --- Reading the screen -------------------------------------------------------
+
+# picture CAPTURE TEXT_OUT COLOURS_OUT COLUMNS ROWS: turns
+# `tmux capture-pane -p -e -N` output into the screen's characters and a map
+# of their colours.
+#
+# The capture is the pane's rows, with SGR sequences wherever the cell
+# attributes change; the pen carries over from one row to the next. Cells that
+# were only erased, never written, do not appear in it and count as the
+# terminal's default colours. Legend of the colour map:
+#   g  green on black (SGR 32 on 40)
+#   .  light grey on black (SGR 37 on 40)
+#   -  the terminal's default colours
+#   ?  anything else: another colour, or bold, blink, reverse and the like
+picture() {
+  perl -CS -e '
+    use strict;
+    use warnings;
+    my ($capture, $text_out, $colours_out, $columns, $rows) = @ARGV;
+    open my $in, "<:encoding(UTF-8)", $capture or die "$capture: $!\n";
+    my ($fg, $bg, %attr) = ("default", "default");
+    # 38;5;n and 48;5;n with n below 16 are the basic colours by another name.
+    sub extended {
+      my ($params) = @_;
+      my $kind = shift @$params // "";
+      if ($kind eq "5") { my $n = shift @$params // 0; return $n < 16 ? $n : "other"; }
+      if ($kind eq "2") { splice @$params, 0, 3; }
+      return "other";
+    }
+    sub sgr {
+      my @params = split /;/, $_[0], -1;
+      @params = ("0") unless @params;
+      while (@params) {
+        my ($p) = split /:/, shift(@params);
+        $p = 0 if $p eq "";
+        if ($p == 0) { ($fg, $bg, %attr) = ("default", "default"); }
+        elsif ($p >= 1 && $p <= 9) { $attr{$p} = 1; }
+        elsif ($p == 21) { delete $attr{4}; }
+        elsif ($p == 22) { delete @attr{1, 2}; }
+        elsif ($p == 25) { delete @attr{5, 6}; }
+        elsif ($p >= 23 && $p <= 29) { delete $attr{$p - 20}; }
+        elsif ($p >= 30 && $p <= 37) { $fg = $p - 30; }
+        elsif ($p == 38) { $fg = extended(\@params); }
+        elsif ($p == 39) { $fg = "default"; }
+        elsif ($p >= 40 && $p <= 47) { $bg = $p - 40; }
+        elsif ($p == 48) { $bg = extended(\@params); }
+        elsif ($p == 49) { $bg = "default"; }
+        elsif ($p >= 90 && $p <= 97) { $fg = $p - 90 + 8; }
+        elsif ($p >= 100 && $p <= 107) { $bg = $p - 100 + 8; }
+        else { $attr{$p} = 1; }
+      }
+    }
+    sub letter {
+      return "?" if %attr;
+      return "g" if $fg eq "2" && $bg eq "0";
+      return "." if $fg eq "7" && $bg eq "0";
+      return "-" if $fg eq "default" && $bg eq "default";
+      return "?";
+    }
+    my (@text, @colours);
+    while (my $line = <$in>) {
+      chomp $line;
+      my ($text, $colours) = ("", "");
+      while (length $line) {
+        if ($line =~ s/^\e\[([0-9;:]*)m//) { sgr($1); }
+        elsif ($line =~ s/^\e\[[0-9;:<=>?]*[ -\/]*[\@-~]//) { }
+        elsif ($line =~ s/^\e\][^\a\e]*(?:\a|\e\\)//) { }
+        else { $line =~ s/^(.)//s; $text .= $1; $colours .= letter(); }
+      }
+      $text =~ s/ +$//;
+      $colours .= "-" x ($columns - length $colours) if length $colours < $columns;
+      push @text, $text;
+      push @colours, $colours;
+    }
+    while (@text < $rows) { push @text, ""; push @colours, "-" x $columns; }
+    open my $t, ">", $text_out or die "$text_out: $!\n";
+    open my $c, ">", $colours_out or die "$colours_out: $!\n";
+    print $t map { "$_\n" } @text;
+    print $c map { "$_\n" } @colours;
+  ' "$@"
+}
+
+# --- Running in a tmux pane ---------------------------------------------------
+
+# wait_title SESSION PATTERN: waits until the pane's title matches the
+# pattern. The pane's shell sets the title after each step, and tmux handles a
+# pane's output in order, so by then everything written before it is on the
+# pane. Prints the title; fails after kRunSeconds or when the session is gone.
+wait_title() {
+  local title deadline=$((${EPOCHREALTIME/[.,]/} + kRunSeconds * 1000000))
+  while ((${EPOCHREALTIME/[.,]/} < deadline)); do
+    title=$(tmux_ display-message -p -t "$1" '#{pane_title}' 2>/dev/null) || break
+    # shellcheck disable=SC2053  # PATTERN is a glob on purpose.
+    if [[ $title == $2 ]]; then
+      printf '%s\n' "$title"
+      return 0
+    fi
+    sleep 0.02
+  done
+  printf 'no "%s" (pane title: %s)\n' "$2" "${title:-none}"
+  return 1
+}
+
+# wait_file PATH: waits until the file exists. Files that carry a value are
+# written whole under another name and then renamed to PATH.
+wait_file() {
+  local deadline=$((${EPOCHREALTIME/[.,]/} + kRunSeconds * 1000000))
+  while [[ ! -e $1 ]]; do
+    ((${EPOCHREALTIME/[.,]/} < deadline)) || return 1
+    sleep 0.02
+  done
+}
+
+# pane_start NAME COLUMNS ROWS COMMAND: runs the shell COMMAND in a fresh pane
+# of that size, with the status line off, whose every cell first holds bold
+# red marker text, with the cursor left mid-screen. Two optional variables
+# shape the run:
+#   pane_setup  shell text run after the markers, before the terminal's modes
+#               are noted (for instance `stty ixon`)
+#   pane_gate   when set, the pane makes the file NAME.ready and waits for the
+#               file NAME.run before it runs COMMAND; it writes nothing to the
+#               terminal between the two
+# The pane's shell works in the work directory, so COMMAND may name files
+# there by their bare names.
+pane_start() {
+  local name=$1 columns=$2 rows=$3 script="$work/$1.pane.sh"
+  echo "$columns $rows" >"$work/$name.dims"
+  cat >"$script" <<EOF
+cd $(printf %q "$work") || exit 1
+title() { printf '\\033]2;%s\\033\\\\' "\$1"; }
+row=1
+while [ \$row -le $rows ]; do
+  printf -v marker 'MARKER %02d written before the run, to be cleared. ' \$row
+  while [ \${#marker} -lt $columns ]; do marker+=\$marker; done
+  printf '\\033[%d;1H\\033[1;31m%s' \$row "\${marker:0:$columns}"
+  row=\$((row + 1))
+done
+printf '\\033[0m\\033[%d;%dH' $(((rows + 1) / 2)) $(((columns + 1) / 2))
+${pane_setup:-}
+stty -g >$name.modes.before
+${pane_gate:+: >$name.ready; while [ ! -e $name.run ]; do sleep 0.01; done}
+$4
+title "status \$?"
+stty -g >$name.modes.after
+while [ ! -e $name.go ]; do sleep 0.02; done
+printf AFTER
+title after
+exec sleep 30
+EOF
+  # Clearing the screen does not push the old rows into the history, so the
+  # history counts only rows that really scrolled off the top. An idle session
+  # keeps the server up between panes: a server that exits with its last
+  # session could still be going when the next pane is asked of it.
+  tmux_ start-server \; set -g status off \; set -g default-terminal screen \; \
+    set -g -w scroll-on-clear off \; \
+    new-session -d -s "$name" -x "$columns" -y "$rows" "exec bash $(printf %q "$script")"
+  tmux_ has-session -t keep 2>/dev/null || tmux_ new-session -d -s keep -x 20 -y 5 'exec sleep 600'
+}
+
+# pane_finish NAME: waits for the command of pane NAME to end, notes what it
+# left, prints "AFTER" and notes the pane again. Leaves
+#   NAME.status  the command's exit status
+#   NAME.capture, NAME.text, NAME.colours, NAME.cursor  the pane right after it
+#   NAME.size, NAME.history  the pane's size and the rows scrolled off its top
+#   NAME.modes.before, NAME.modes.after  the terminal's modes around it
+#   NAME.after.text, NAME.after.colours  the pane once "AFTER" was printed
+pane_finish() {
+  local name=$1 title ended=true dims
+  read -ra dims <"$work/$name.dims"
+  title=$(wait_title "$name" 'status *') || ended=false
+  printf '%s\n' "${title#status }" >"$work/$name.status"
+  tmux_ display-message -p -t "$name" '#{cursor_x} #{cursor_y} #{cursor_flag}' >"$work/$name.cursor" 2>&1
+  tmux_ capture-pane -p -e -N -t "$name" >"$work/$name.capture" 2>/dev/null
+  tmux_ display-message -p -t "$name" '#{pane_width} x #{pane_height}' >"$work/$name.size" 2>&1
+  tmux_ display-message -p -t "$name" '#{history_size}' >"$work/$name.history" 2>&1
+  touch "$work/$name.go"
+  # A run that never ended leaves nothing more to wait for.
+  $ended && wait_title "$name" after >/dev/null
+  tmux_ display-message -p -t "$name" '#{cursor_flag}' >"$work/$name.after.cursor" 2>&1
+  tmux_ capture-pane -p -e -N -t "$name" >"$work/$name.after.capture" 2>/dev/null
+  tmux_ kill-session -t "$name" >/dev/null 2>&1
+  picture "$work/$name.capture" "$work/$name.text" "$work/$name.colours" "${dims[@]}"
+  picture "$work/$name.after.capture" "$work/$name.after.text" "$work/$name.after.colours" "${dims[@]}"
+}
+
+# in_pane NAME COMMAND [COLUMNS ROWS]: pane_start and pane_finish in one, in
+# an 80 x 25 pane unless told otherwise.
+in_pane() {
+  pane_start "$1" "${3:-80}" "${4:-25}" "$2"
+  pane_finish "$1"
+}
+
+# cursor_words ROW COLUMN: the cursor as tmux reports it, shown, 0-based.
+cursor_words() { echo "$(($2 - 1)) $(($1 - 1)) 1"; }
+
+# picture_row ROW PICTURE: one row of a picture, characters and colours
+# side by side.
+picture_row() {
+  printf '%s|%s\n' "$(sed -n "${1}p" "$2.text")" "$(sed -n "${1}p" "$2.colours")"
+}
+
+# check_modes NAME CHECK: the pane's terminal modes are as before the run.
+check_modes() {
+  if cmp -s -- "$work/$1.modes.before" "$work/$1.modes.after"; then
+    pass "$2"
+  else
+    fail "$2"
+    echo "       before: $(cat -- "$work/$1.modes.before" 2>/dev/null)"
+    echo "       after:  $(cat -- "$work/$1.modes.after" 2>/dev/null)"
+  fi
+}
+
+# check_usable NAME LABEL: after the run the pane is as the next program
+# expects it: the cursor shown, text printed at the cursor in the terminal's
+# default colours, and the terminal's modes unchanged.
+check_usable() {
+  local x y flag after_flag text colours dims problems=()
+  read -r x y flag <"$work/$1.cursor"
+  after_flag=$(cat "$work/$1.after.cursor")
+  [[ $flag == 1 && $after_flag == 1 ]] || problems+=("cursor shown: $flag, after AFTER: $after_flag")
+  if [[ $x =~ ^[0-9]+$ && $y =~ ^[0-9]+$ ]]; then
+    read -ra dims <"$work/$1.dims"
+    # A cursor past the last column (a row written to its end, as a picture
+    # cut short can leave it) puts the text at the start of the next row, or
+    # of the last row once the terminal has scrolled.
+    if ((x >= dims[0])); then
+      x=0
+      ((y + 1 < dims[1])) && y=$((y + 1))
+    fi
+    text=$(sed -n "$((y + 1))p" "$work/$1.after.text")
+    colours=$(sed -n "$((y + 1))p" "$work/$1.after.colours")
+    [[ ${text:x:5} == AFTER && ${colours:x:5} == ----- ]] ||
+      problems+=("after the run at row $((y + 1)), column $((x + 1)): \"${text:x:5}\" in \"${colours:x:5}\", expected \"AFTER\" in \"-----\"")
+  else
+    problems+=("no cursor: $x $y")
+  fi
+  cmp -s -- "$work/$1.modes.before" "$work/$1.modes.after" ||
+    problems+=("terminal modes changed: $(cat "$work/$1.modes.before" 2>/dev/null) -> $(cat "$work/$1.modes.after" 2>/dev/null)")
+  if ((${#problems[@]} == 0)); then
+    pass "$2"
+  else
+    fail "$2"
+    printf '       %s\n' "${problems[@]}"
+  fi
+}
+
+# Runs the program at the given moment (UTC) with the given time zone.
+on_date() { printf '%q ' env TZ=UTC faketime "$1" env TZ="$2" "${3:-$program}"; }
+
+# no_terminal COMMAND...: runs COMMAND in a session of its own, which has no
+# controlling terminal, so that /dev/tty cannot be opened. timeout runs inside
+# that session, so that a hung run is ended with everything it started.
+no_terminal() { setsid -w timeout -k 1 "$kRunSeconds" "$@"; }
+
+# check_one_message NAME STATUS ERR_FILE [PATTERN]: a non-zero status and
+# exactly one line on standard error, naming the program (and matching the
+# extended regular expression PATTERN when given).
+check_one_message() {
+  local lines pattern=${4:-.}
+  lines=$(wc -l <"$3")
+  if [[ $2 =~ ^[0-9]+$ && $2 -ne 0 && $lines -eq 1 && -z $(tail -c 1 "$3") ]] &&
+    head -n 1 "$3" | grep -q '^julian-demo: ' && head -n 1 "$3" | grep -Eq -- "$pattern"; then
+    pass "$1"
+  else
+    fail "$1"
+    echo "       expected: non-zero status, one line on standard error starting \"julian-demo: \"${4:+ and matching /$4/}"
+    echo "       actual:   status $2, standard error:"
+    head -c 400 "$3" | cat -A | sed 's/^/         /'
+  fi
+}
