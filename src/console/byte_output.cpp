@@ -5,6 +5,9 @@
 namespace console {
 
 void FileOutput::Send(std::string_view bytes) {
+  // Room for a whole report at the first byte, so that it is gathered
+  // without growing the buffer step by step.
+  if (pending_.capacity() < kFirstRoom) pending_.reserve(kFirstRoom);
   pending_.append(bytes);
   if (pending_.size() >= kFlushAt) Flush();
 }

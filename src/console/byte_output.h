@@ -35,6 +35,7 @@ class FileOutput final : public ByteOutput {
 
  private:
   static constexpr std::size_t kFlushAt = 64 * 1024;
+  static constexpr std::size_t kFirstRoom = 1024;
 
   int fd_;
   std::string_view destination_;

@@ -16,17 +16,8 @@ static_assert(std::all_of(kCodePage437.begin(), kCodePage437.end(), IsShownAsIs)
 }  // namespace
 
 void AppendGlyph(std::string& text, std::uint8_t code) {
-  const char32_t glyph = kCodePage437[code];
-  if (glyph < 0x80) {
-    text.push_back(static_cast<char>(glyph));
-  } else if (glyph < 0x800) {
-    text.push_back(static_cast<char>(0xC0 | (glyph >> 6)));
-    text.push_back(static_cast<char>(0x80 | (glyph & 0x3F)));
-  } else {
-    text.push_back(static_cast<char>(0xE0 | (glyph >> 12)));
-    text.push_back(static_cast<char>(0x80 | ((glyph >> 6) & 0x3F)));
-    text.push_back(static_cast<char>(0x80 | (glyph & 0x3F)));
-  }
+  char bytes[3];
+  text.append(bytes, WriteGlyph(bytes, code));
 }
 
 }  // namespace console

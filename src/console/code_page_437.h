@@ -59,6 +59,44 @@ inline constexpr std::array<char32_t, 256> kCodePage437 = {
 };
 // clang-format on
 
+// Every glyph in UTF-8, worked out once when the program is built: the
+// terminal's picture spells out every cell of the screen, so this lookup is
+// the innermost step of drawing it. Every glyph lies in the Basic
+// Multilingual Plane, so three bytes always hold it.
+struct GlyphBytes {
+  std::array<char, 3> Bytes;
+  std::uint8_t Length;  // 1 to 3
+};
+inline constexpr std::array<GlyphBytes, 256> kGlyphBytes = [] {
+  std::array<GlyphBytes, 256> table{};
+  for (std::size_t code = 0; code < table.size(); ++code) {
+    const char32_t glyph = kCodePage437[code];
+    GlyphBytes& bytes = table[code];
+    if (glyph < 0x80) {
+      bytes = {{static_cast<char>(glyph)}, 1};
+    } else if (glyph < 0x800) {
+      bytes = {{static_cast<char>(0xC0 | (glyph >> 6)), static_cast<char>(0x80 | (glyph & 0x3F))},
+               2};
+    } else {
+      bytes = {
+          {static_cast<char>(0xE0 | (glyph >> 12)), static_cast<char>(0x80 | ((glyph >> 6) & 0x3F)),
+           static_cast<char>(0x80 | (glyph & 0x3F))},
+          3};
+    }
+  }
+  return table;
+}();
+
+// Writes the glyph of `code` at `out` in UTF-8 and gives the end; `out` must
+// have room for three bytes.
+inline char* WriteGlyph(char* out, std::uint8_t code) {
+  const GlyphBytes& glyph = kGlyphBytes[code];
+  out[0] = glyph.Bytes[0];
+  out[1] = glyph.Bytes[1];
+  out[2] = glyph.Bytes[2];
+  return out + glyph.Length;
+}
+
 // Appends the glyph of `code` to `text` in UTF-8 (one to three bytes).
 void AppendGlyph(std::string& text, std::uint8_t code);
 

@@ -86,18 +86,24 @@ std::string ComposeTerminalPicture(const MemoryDisplay& cells, TerminalSize size
   // Each row is placed explicitly and stops at the terminal's last column, so
   // no row wraps into the next and the last row never scrolls the terminal.
   // Blank cells are sent like any other: a terminal's erased cells do not
-  // reliably keep a background colour.
+  // reliably keep a background colour. A row's glyphs are gathered and
+  // appended once for each run of one rendition, not cell by cell.
   int lastAttribute = -1;  // none sent yet
+  std::array<char, MemoryDisplay::kMaxColumns * 3> glyphs;
   for (int row = 1; row <= rows; ++row) {
     AppendCursorPosition(picture, row, 1);
+    char* end = glyphs.data();
     for (int column = 1; column <= columns; ++column) {
       const Cell& cell = cells.At(row, column);
       if (cell.Attribute != lastAttribute) {
+        picture.append(glyphs.data(), end);
+        end = glyphs.data();
         AppendRendition(picture, cell.Attribute);
         lastAttribute = cell.Attribute;
       }
-      AppendGlyph(picture, cell.Code);
+      end = WriteGlyph(end, cell.Code);
     }
+    picture.append(glyphs.data(), end);
   }
 
   // The line-full state (column Width + 1) shows the cursor on the last

@@ -323,7 +323,15 @@ void PrintItem(std::string_view item, Separator separator) {
 void TabTo(std::int16_t column) {
   const int target = (std::max<int>(column, 1) - 1) % Screen.Width + 1;  // 1 to Width
   if (target < OutputColumn()) NewLine();
-  for (int spaces = target - OutputColumn(); spaces > 0; --spaces) WriteCharacter(' ');
+  // The gap is plain spaces that end before the target column, within the
+  // row, so it goes out in one step like any such item.
+  constexpr std::string_view kBlanks =
+      "                                                                                ";
+  static_assert(kBlanks.size() == 80);
+  const int spaces = target - OutputColumn();  // below Width
+  if (spaces > 0 && !PlaceInOneStep(kBlanks.substr(0, static_cast<std::size_t>(spaces)))) {
+    for (int left = spaces; left > 0; --left) WriteCharacter(' ');
+  }
 }
 
 void CloseScreen() {

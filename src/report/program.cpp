@@ -33,11 +33,16 @@ int RunProgram(DateSource& dates) {
   const bool standardOutputIsTerminal = ::isatty(STDOUT_FILENO) == 1;
   const int terminal = OpenTerminal(standardOutputIsTerminal);
 
-  // With no terminal at all the screen still runs, in memory, unseen.
-  static console::MemoryDisplay unseen;
+  // With no terminal at all the screen still runs, in memory, unseen. Only
+  // the display in use is made: each holds a whole screen of cells.
+  static std::optional<console::MemoryDisplay> unseen;
   static std::optional<console::TerminalDisplay> shown;
-  console::Display* display = &unseen;
-  if (terminal >= 0) display = &shown.emplace(terminal, console::QueryTerminalSize(terminal));
+  console::Display* display = nullptr;
+  if (terminal >= 0) {
+    display = &shown.emplace(terminal, console::QueryTerminalSize(terminal));
+  } else {
+    display = &unseen.emplace();
+  }
 
   static console::FileOutput standardOutput(STDOUT_FILENO, "standard output");
   console::StartScreen(*display, standardOutputIsTerminal ? nullptr : &standardOutput);

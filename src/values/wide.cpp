@@ -16,8 +16,10 @@ namespace {
 }
 
 // The integer nearest to x, ties to even: the run's rounding is to nearest.
+// rint rather than nearbyint: the same result, without saving and restoring
+// the floating-point state on every call (inexact is never trapped here).
 long double NearestInteger(long double x) {
-  return std::nearbyint(x);
+  return std::rint(x);
 }
 
 // The result of an operation: "Overflow" when it left the wide range.
