@@ -514,8 +514,8 @@ TEST(TextModeFor, TheWidestAndTallestModeThatFitsTheTerminal) {
     int columns, rows;
   };
   const Case cases[] = {
-      {{80, 25}, 80, 25},  {{132, 43}, 80, 43}, {{200, 60}, 80, 50}, {{80, 49}, 80, 43},
-      {{80, 50}, 80, 50},  {{79, 25}, 40, 25},  {{60, 20}, 40, 25},  {{40, 25}, 40, 25},
+      {{80, 25}, 80, 25}, {{132, 43}, 80, 43}, {{200, 60}, 80, 50}, {{80, 49}, 80, 43},
+      {{80, 50}, 80, 50}, {{79, 25}, 40, 25},  {{60, 20}, 40, 25},  {{40, 25}, 40, 25},
       {{30, 10}, 40, 25},  // nothing fits: the smallest mode, of which a part shows
   };
   for (const Case& c : cases) {

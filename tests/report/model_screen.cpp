@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
 
     std::string letters(static_cast<std::size_t>(columns), '-');
     for (int column = 1; column <= shownColumns && row <= shownRows; ++column)
-      letters[static_cast<std::size_t>(column - 1)] = ColourLetter(screen.At(row, column).Attribute);
+      letters[static_cast<std::size_t>(column - 1)] =
+          ColourLetter(screen.At(row, column).Attribute);
     colours += letters + '\n';
   }
   std::fputs(text.c_str(), stdout);
