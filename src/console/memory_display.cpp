@@ -46,7 +46,10 @@ void MemoryDisplay::BlankRows(int top, int bottom, std::uint8_t attribute) {
 }
 
 void MemoryDisplay::ScrollUp(int top, int bottom, std::uint8_t attribute) {
-  std::copy(&cells_[Index(top + 1, 1)], &cells_[Index(bottom + 1, 1)], &cells_[Index(top, 1)]);
+  // Row by row over the columns shown: the rows are stored the widest mode's
+  // width apart, and on a narrower display the cells beyond are no part of it.
+  for (int row = top; row < bottom; ++row)
+    std::copy_n(&cells_[Index(row + 1, 1)], columns_, &cells_[Index(row, 1)]);
   BlankRows(bottom, bottom, attribute);
 }
 

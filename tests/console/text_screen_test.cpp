@@ -335,6 +335,20 @@ TEST_F(TextScreenTest, TitleWrapsAfterFortyColumns) {
   ExpectCursorAt(3, 1);
 }
 
+// Regression: a scroll on a 40-column display moved the stored cells beyond
+// column 40 too.
+TEST_F(TextScreenTest, ScrollOnFortyColumnsMovesOnlyTheColumnsShown) {
+  Start(DisplayStatus{.Columns = 40});
+  ClearScreen();
+  display->StoreCharacters(24, 1, "last", kGrey);
+  display->StoreCharacters(24, 41, "beyond", kGrey);  // no part of the screen
+  MoveTo(24, 1);
+  PrintItem("", Separator::EndOfLine);
+  EXPECT_EQ(display->RowText(23), "last");
+  EXPECT_EQ(display->At(23, 41).Code, ' ');
+  EXPECT_EQ(display->At(24, 41).Code, 'b');
+}
+
 TEST_F(TextScreenTest, TallDisplaysKeepTheirRows) {
   struct Case {
     int rows;

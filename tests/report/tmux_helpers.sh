@@ -126,6 +126,20 @@ start_checks() {
     fi
   done
 
+  # faketime keeps a semaphore and a shared-memory file named after its
+  # process, and leaves them behind when it is killed; one whose process id
+  # comes round again makes faketime fail to start. Those of processes that
+  # have ended are removed.
+  local stale
+  for stale in /dev/shm/faketime_shm_* /dev/shm/sem.faketime_sem_*; do
+    [ -e "$stale" ] && ! kill -0 "${stale##*_}" 2>/dev/null && rm -f "$stale"
+  done
+
+  # A program built with the sanitizers checks for leaks as it exits, and
+  # that check can deadlock inside faketime's clock; memcheck_test.sh checks
+  # these runs for leaks instead.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
   # Nothing here reads standard input, and nothing must reach the caller's
   # terminal through it.
   exec </dev/null
