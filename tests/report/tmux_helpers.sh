@@ -135,11 +135,6 @@ start_checks() {
     [ -e "$stale" ] && ! kill -0 "${stale##*_}" 2>/dev/null && rm -f "$stale"
   done
 
-  # A program built with the sanitizers checks for leaks as it exits, and
-  # that check can deadlock inside faketime's clock; memcheck_test.sh checks
-  # these runs for leaks instead.
-  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
   # Nothing here reads standard input, and nothing must reach the caller's
   # terminal through it.
   exec </dev/null
