@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include <sys/ioctl.h>
 
@@ -22,34 +25,168 @@ constexpr TerminalSize kStandardSize{80, 25};
 // light grey.
 constexpr std::array<int, 8> kTerminalColourOf = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void AppendNumber(std::string& text, int number) {
-  std::array<char, 12> digits;
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
-  text.append(digits.data(), end);
+// The picture is written at a cursor into room made up front for the longest
+// picture any screen can need, so that no step checks for room or allocates:
+// drawing is the one sizeable job of a run on a terminal.
+//
+// The longest pieces, in bytes: a cursor position "ESC[rr;cccH" (rows and
+// columns stay below 100) 10; a rendition "ESC[0;9f;4b;5m" 12; a glyph 3.
+constexpr std::size_t kLongestPosition = 10;
+constexpr std::size_t kLongestRendition = 12;
+constexpr std::size_t kLongestGlyph = 3;
+constexpr std::size_t kLongestPicture =
+    64 + MemoryDisplay::kMaxRows *
+             (kLongestPosition + MemoryDisplay::kMaxColumns * (kLongestRendition + kLongestGlyph));
+
+char* WriteText(char* out, std::string_view text) {
+  return std::copy(text.begin(), text.end(), out);
 }
 
-void AppendCursorPosition(std::string& text, int row, int column) {
-  text += "\x1b[";
-  AppendNumber(text, row);
-  text += ';';
-  AppendNumber(text, column);
-  text += 'H';
+// 0 to 999, the most a row, a column or a colour code needs.
+char* WriteNumber(char* out, int number) {
+  if (number >= 100) *out++ = static_cast<char>('0' + number / 100);
+  if (number >= 10) *out++ = static_cast<char>('0' + number / 10 % 10);
+  *out++ = static_cast<char>('0' + number % 10);
+  return out;
+}
+
+char* WriteCursorPosition(char* out, int row, int column) {
+  out = WriteText(out, "\x1b[");
+  out = WriteNumber(out, row);
+  *out++ = ';';
+  out = WriteNumber(out, column);
+  *out++ = 'H';
+  return out;
 }
 
 // The rendition of a cell's attribute byte: bits 0 to 3 the foreground, 8 to
 // 15 being the bright forms of 0 to 7; bits 4 to 6 the background; bit 7
 // blink. Starts from 0 so that nothing of the previous cell's rendition stays.
-void AppendRendition(std::string& text, std::uint8_t attribute) {
+char* WriteRendition(char* out, std::uint8_t attribute) {
   const int foreground = attribute & 0x0F;
   const int background = (attribute >> 4) & 0x07;
   const bool blinking = (attribute & 0x80) != 0;
-  text += "\x1b[0;";
-  AppendNumber(text, (foreground < 8 ? 30 : 90) + kTerminalColourOf[foreground & 0x07]);
-  text += ';';
-  AppendNumber(text, 40 + kTerminalColourOf[background]);
-  if (blinking) text += ";5";
-  text += 'm';
+  out = WriteText(out, "\x1b[0;");
+  out = WriteNumber(out, (foreground < 8 ? 30 : 90) + kTerminalColourOf[foreground & 0x07]);
+  *out++ = ';';
+  out = WriteNumber(out, 40 + kTerminalColourOf[background]);
+  if (blinking) out = WriteText(out, ";5");
+  *out++ = 'm';
+  return out;
 }
+
+// Most of a screen is text in one colour and blank margins, and every cell of
+// it is sent, so cells are taken four at a time as one 64-bit word wherever
+// they are plain: the same rendition, and a character code from ' ' to '~',
+// whose glyph is that very byte. A word holds each cell as a 16-bit lane, its
+// code in the low byte, where the machine stores words little-end first.
+constexpr bool kCellsAsWords = std::endian::native == std::endian::little;
+static_assert(sizeof(Cell) == 2 && offsetof(Cell, Code) == 0);
+constexpr std::uint64_t kEachCell = 0x0001000100010001u;
+constexpr std::uint64_t kCodeBytes = 0x00FFu * kEachCell;
+
+constexpr bool IsPlain(int code) {
+  return code >= ' ' && code <= '~';
+}
+static_assert([] {
+  for (int code = 0; code < 256; ++code) {
+    const GlyphBytes& glyph = kGlyphBytes[static_cast<std::size_t>(code)];
+    if (IsPlain(code) != (glyph.Length == 1 && glyph.Bytes[0] == code)) return false;
+  }
+  return true;
+}());
+
+std::uint64_t FourCells(const Cell* cells) {
+  std::uint64_t word;
+  std::memcpy(&word, cells, sizeof word);
+  return word;
+}
+
+// Whether every code of a word of cells, its attribute bytes cleared, is
+// plain: ' ' to '~' are exactly the codes that 0x60 lifts into 0x80 to 0xDE,
+// and no lane can carry into the next.
+constexpr bool AllPlain(std::uint64_t codes) {
+  const std::uint64_t lifted = codes + 0x60 * kEachCell;
+  return (lifted & 0x0180 * kEachCell) == 0x0080 * kEachCell &&
+         ((lifted + 0x21 * kEachCell) & 0x0100 * kEachCell) == 0;
+}
+static_assert(AllPlain(0x007E0020007A0041u) && !AllPlain(0x0041001F00410041u) &&
+              !AllPlain(0x007F004100410041u) && !AllPlain(0x00FF004100410041u));
+
+// The four codes of a word of plain cells, in order, as four bytes.
+char* WriteFourCodes(char* out, std::uint64_t codes) {
+  const std::uint64_t pairs = (codes | codes >> 8) & 0x0000FFFF0000FFFFu;
+  const auto bytes = static_cast<std::uint32_t>(pairs | pairs >> 16);
+  std::memcpy(out, &bytes, sizeof bytes);
+  return out + sizeof bytes;
+}
+
+// One row of cells: a rendition wherever the attribute changes from the last
+// one sent, then the glyphs.
+char* WriteRow(char* out, const Cell* cell, const Cell* end, int& lastAttribute) {
+  while (cell != end) {
+    if (cell->Attribute != lastAttribute) {
+      out = WriteRendition(out, cell->Attribute);
+      lastAttribute = cell->Attribute;
+    }
+    out = WriteGlyph(out, cell->Code);
+    ++cell;
+    if constexpr (kCellsAsWords) {
+      const std::uint64_t attributes = kEachCell * (std::uint64_t{cell[-1].Attribute} << 8);
+      const std::uint64_t blanks = attributes | (' ' * kEachCell);
+      // Blank margins eight cells at a time, then text four at a time.
+      while (end - cell >= 8 && FourCells(cell) == blanks && FourCells(cell + 4) == blanks) {
+        std::memcpy(out, "        ", 8);
+        out += 8;
+        cell += 8;
+      }
+      while (end - cell >= 4) {
+        const std::uint64_t four = FourCells(cell);
+        if ((four & ~kCodeBytes) != attributes || !AllPlain(four & kCodeBytes)) break;
+        out = WriteFourCodes(out, four & kCodeBytes);
+        cell += 4;
+      }
+    }
+  }
+  return out;
+}
+
+// The whole picture at `out`, which has room for kLongestPicture bytes;
+// gives its end.
+char* WritePicture(char* out, const MemoryDisplay& cells, TerminalSize size) {
+  const int rows = std::min(cells.Rows(), size.Rows);
+  const int columns = std::min(cells.Columns(), size.Columns);
+
+  out = WriteText(out, "\x1b[?25l");
+  if (cells.BellCount() > 0) *out++ = '\x07';
+  // Erasing in the default colours blanks whatever of a larger terminal lies
+  // outside the screen.
+  out = WriteText(out, "\x1b[0m\x1b[H\x1b[2J");
+
+  // Each row is placed explicitly and stops at the terminal's last column, so
+  // no row wraps into the next and the last row never scrolls the terminal.
+  // Blank cells are sent like any other: a terminal's erased cells do not
+  // reliably keep a background colour.
+  int lastAttribute = -1;  // none sent yet
+  for (int row = 1; row <= rows && columns > 0; ++row) {
+    out = WriteCursorPosition(out, row, 1);
+    const Cell* const first = &cells.At(row, 1);
+    out = WriteRow(out, first, first + columns, lastAttribute);
+  }
+
+  // The line-full state (column Width + 1) shows the cursor on the last
+  // column, as the PC does; a cursor beyond a small terminal shows on its
+  // edge.
+  const int cursorRow = std::clamp(cells.CursorRow(), 1, std::max(rows, 1));
+  const int cursorColumn = std::clamp(cells.CursorColumn(), 1, std::max(columns, 1));
+  out = WriteText(out, "\x1b[0m");
+  out = WriteCursorPosition(out, cursorRow, cursorColumn);
+  return WriteText(out, "\x1b[?25h");
+}
+
+// The picture a terminal display presents, kept with the program's other
+// state rather than on the stack: only the part written is ever touched.
+std::array<char, kLongestPicture> presentedPicture;
 
 }  // namespace
 
@@ -68,52 +205,9 @@ DisplayStatus TextModeFor(TerminalSize size) {
 }
 
 std::string ComposeTerminalPicture(const MemoryDisplay& cells, TerminalSize size) {
-  const int rows = std::min(cells.Rows(), size.Rows);
-  const int columns = std::min(cells.Columns(), size.Columns);
-
-  std::string picture;
-  // Each cell takes at most three bytes of glyph; room for a rendition at
-  // every few cells keeps most screens to one allocation.
-  picture.reserve(
-      static_cast<std::size_t>(std::max(rows, 0) * (std::max(columns, 0) * 4 + 8) + 64));
-
-  picture += "\x1b[?25l";
-  if (cells.BellCount() > 0) picture += '\x07';
-  // Erasing in the default colours blanks whatever of a larger terminal lies
-  // outside the screen.
-  picture += "\x1b[0m\x1b[H\x1b[2J";
-
-  // Each row is placed explicitly and stops at the terminal's last column, so
-  // no row wraps into the next and the last row never scrolls the terminal.
-  // Blank cells are sent like any other: a terminal's erased cells do not
-  // reliably keep a background colour. A row's glyphs are gathered and
-  // appended once for each run of one rendition, not cell by cell.
-  int lastAttribute = -1;  // none sent yet
-  std::array<char, MemoryDisplay::kMaxColumns * 3> glyphs;
-  for (int row = 1; row <= rows; ++row) {
-    AppendCursorPosition(picture, row, 1);
-    char* end = glyphs.data();
-    for (int column = 1; column <= columns; ++column) {
-      const Cell& cell = cells.At(row, column);
-      if (cell.Attribute != lastAttribute) {
-        picture.append(glyphs.data(), end);
-        end = glyphs.data();
-        AppendRendition(picture, cell.Attribute);
-        lastAttribute = cell.Attribute;
-      }
-      end = WriteGlyph(end, cell.Code);
-    }
-    picture.append(glyphs.data(), end);
-  }
-
-  // The line-full state (column Width + 1) shows the cursor on the last
-  // column, as the PC does; a cursor beyond a small terminal shows on its
-  // edge.
-  const int cursorRow = std::clamp(cells.CursorRow(), 1, std::max(rows, 1));
-  const int cursorColumn = std::clamp(cells.CursorColumn(), 1, std::max(columns, 1));
-  picture += "\x1b[0m";
-  AppendCursorPosition(picture, cursorRow, cursorColumn);
-  picture += "\x1b[?25h";
+  std::string picture(kLongestPicture, '\0');
+  picture.resize(
+      static_cast<std::size_t>(WritePicture(picture.data(), cells, size) - picture.data()));
   return picture;
 }
 
@@ -121,7 +215,10 @@ void TerminalDisplay::Present() {
   if (presented_ || !Changed()) return;
   presented_ = true;
   frame::RestoreTerminalOnSignal(fd_, kTerminalRestore);
-  frame::WriteAll(fd_, ComposeTerminalPicture(*this, size_), "the terminal");
+  char* const picture = presentedPicture.data();
+  const char* const end = WritePicture(picture, *this, size_);
+  frame::WriteAll(fd_, std::string_view(picture, static_cast<std::size_t>(end - picture)),
+                  "the terminal");
 }
 
 }  // namespace console

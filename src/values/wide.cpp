@@ -4,90 +4,65 @@
 
 #if !JULIAN_SOFT_WIDE
 
-#include <cmath>
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "frame/fatal_error.h"
 
 namespace values {
-namespace {
 
-[[noreturn]] void Overflow() {
+void wide_form::StopWithOverflow() {
   frame::Raise(frame::ErrorNumber::Overflow);
 }
 
-// The integer nearest to x, ties to even: the run's rounding is to nearest.
-// rint rather than nearbyint: the same result, without saving and restoring
-// the floating-point state on every call (inexact is never trapped here).
-long double NearestInteger(long double x) {
-  return std::rint(x);
+void wide_form::StopWithDivisionByZero() {
+  frame::Raise(frame::ErrorNumber::DivisionByZero);
 }
 
-// The result of an operation: "Overflow" when it left the wide range.
-long double Checked(long double value) {
-  // With finite operands only an overflow can give a non-finite result: an
-  // invalid operation needs an infinity, or the 0 / 0 stopped before it.
-  if (!std::isfinite(value)) Overflow();
-  return value;
-}
+// The x87 layout of the wide format: the 64-bit significand with its integer
+// bit written out, then the sign and the 15-bit exponent biased by 16383.
+// Building and taking apart values through it keeps the mathematical library
+// out of the program: the C library's scaling routines live in libm, which
+// would otherwise be loaded at every start for these two steps alone.
+struct WideBits {
+  std::uint64_t Significand;
+  std::uint16_t SignAndExponent;
+  char Padding[sizeof(long double) - 10];
+};
+static_assert(sizeof(WideBits) == sizeof(long double));
+constexpr int kExponentBias = 16383;
+constexpr int kGreatestBiasedExponent = 32766;
 
-}  // namespace
+long double FromBits(std::uint64_t significand, int biasedExponent) {
+  return std::bit_cast<long double>(
+      WideBits{significand, static_cast<std::uint16_t>(biasedExponent), {}});
+}
 
 Wide Wide::FromParts(std::uint64_t significand, int exponent) {
-  // The conversion is exact (64 bits fit the significand); only the scaling
-  // can leave the range, or round a value into the subnormals.
-  return Wide(Checked(std::ldexp(static_cast<long double>(significand), exponent)), Exact{});
+  if (significand == 0) return Wide();
+  // Normalized, the integer bit on top: significand x 2^(unbiased - 63).
+  const int shift = std::countl_zero(significand);
+  significand <<= shift;
+  const long long biased = static_cast<long long>(exponent) - shift + 63 + kExponentBias;
+  if (biased > kGreatestBiasedExponent) wide_form::StopWithOverflow();
+  if (biased >= 1) return Wide(FromBits(significand, static_cast<int>(biased)), Exact{});
+  // Below the normal range the value is rounded into the subnormals: one
+  // multiplication of two normal factors rounds the exact product once. Far
+  // enough below, every value rounds to 0, so the exponent can be bounded.
+  const int raised = static_cast<int>(std::max(biased, -200LL)) + (kExponentBias - 1);
+  return Wide(FromBits(significand, raised) * FromBits(std::uint64_t{1} << 63, 1), Exact{});
 }
 
 WideParts Wide::Parts() const {
-  if (value_ == 0) return {std::signbit(value_), 0, 0};
-  int exponent = 0;
-  const long double fraction = std::frexp(std::fabs(value_), &exponent);  // [0.5, 1)
-  // 2^64 times the fraction is a whole number below 2^64, exactly.
-  const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-  return {std::signbit(value_), exponent - 64, significand};
-}
-
-Wide operator+(Wide a, Wide b) {
-  return Wide(Checked(a.value_ + b.value_), Wide::Exact{});
-}
-Wide operator-(Wide a, Wide b) {
-  return Wide(Checked(a.value_ - b.value_), Wide::Exact{});
-}
-Wide operator*(Wide a, Wide b) {
-  return Wide(Checked(a.value_ * b.value_), Wide::Exact{});
-}
-
-Wide operator/(Wide a, Wide b) {
-  if (b.value_ == 0) frame::Raise(frame::ErrorNumber::DivisionByZero);
-  return Wide(Checked(a.value_ / b.value_), Wide::Exact{});
-}
-
-Real StoreAsReal(Wide x) {
-  const auto stored = static_cast<Real>(x.value_);
-  if (std::isinf(stored)) Overflow();
-  return stored;
-}
-
-Double StoreAsDouble(Wide x) {
-  const auto stored = static_cast<Double>(x.value_);
-  if (std::isinf(stored)) Overflow();
-  return stored;
-}
-
-Wide Floor(Wide x) {
-  return Wide(std::floor(x.value_), Wide::Exact{});
-}
-
-Integer RoundToInteger(Wide x) {
-  const long double nearest = NearestInteger(x.value_);
-  if (nearest < -32768.0L || nearest > 32767.0L) Overflow();
-  return static_cast<Integer>(nearest);
-}
-
-Long RoundToLong(Wide x) {
-  const long double nearest = NearestInteger(x.value_);
-  if (nearest < -2147483648.0L || nearest > 2147483647.0L) Overflow();
-  return static_cast<Long>(nearest);
+  const auto bits = std::bit_cast<WideBits>(value_);
+  const bool negative = (bits.SignAndExponent & 0x8000) != 0;
+  const int biased = bits.SignAndExponent & 0x7FFF;
+  if (bits.Significand == 0) return {negative, 0, 0};
+  // A subnormal has exponent field 0 and stands for 2^(1 - bias); it is
+  // given normalized like every other value.
+  const int shift = std::countl_zero(bits.Significand);
+  return {negative, std::max(biased, 1) - kExponentBias - 63 - shift, bits.Significand << shift};
 }
 
 }  // namespace values

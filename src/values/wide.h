@@ -148,3 +148,7 @@ Integer RoundToInteger(Wide x);
 Long RoundToLong(Wide x);
 
 }  // namespace values
+
+#if !JULIAN_SOFT_WIDE
+#include "values/hardware_wide.h"
+#endif
