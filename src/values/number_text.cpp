@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "frame/fatal_error.h"
 
@@ -41,34 +42,187 @@ void DropTrailingZeros(SignificantDigits& number) {
   while (number.Digits[number.Count - 1] == '0') --number.Count;
 }
 
-// The magnitude rounded to nearest at 16 significant digits. A real converts
-// to a double exactly, so one routine serves both kinds. The scientific form
-// of to_chars with 15 digits after the point is exactly this rounding of the
-// double's exact value, with a tie going to the even digit as every rounding
-// of the run does.
-//
-// For a real, how such a tie goes never shows: it moves only the 16th digit,
-// by one and without a carry when that digit is even, and the real's text
-// depends on the 16 digits only through the first 8 and a carry out of the
-// 9th to 16th, which rounding up from an odd 16th digit makes in both ways.
-SignificantDigits SixteenDigitsOf(double magnitude) {
-  // "d.ddddddddddddddde+XX": 1 + 1 + 15 + 1 + 1 + 2 or 3 characters, since a
-  // double's decimal exponent lies in -324 to 308.
-  std::array<char, 24> scientific;
-  const char* const end = std::to_chars(scientific.data(), scientific.data() + scientific.size(),
-                                        magnitude, std::chars_format::scientific, 15)
-                              .ptr;
+// 10^0 to 10^19, the powers of ten a 64-bit word holds.
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+int DigitCount(std::uint64_t value) {
+  int count = 1;
+  while (count < 20 && value >= kPowersOfTen[count]) ++count;
+  return count;
+}
+
+// An infinity or a NaN has an exponent field of all ones.
+bool IsFinite(double value) {
+  return (std::bit_cast<std::uint64_t>(value) >> 52 & 0x7ff) != 0x7ff;
+}
+
+// The magnitude of a non-zero finite double as Odd x 2^Power, with Odd odd.
+struct BinaryForm {
+  std::uint64_t Odd;
+  int Power;
+};
+
+// The sign bit plays no part: the form is that of the magnitude.
+BinaryForm BinaryFormOf(double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const int field = static_cast<int>(bits >> 52 & 0x7ff);
+  std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
+  int power = -1074;  // a subnormal is its fraction field x 2^-1074
+  if (field != 0) {
+    significand |= std::uint64_t{1} << 52;
+    power = field - 1075;
+  }
+  const int zeros = std::countr_zero(significand);
+  return {significand >> zeros, power + zeros};
+}
+
+// The first digits of a whole number: 17 of them when it has that many, one
+// beyond the 16 kept so as to round by it, and whether any digit after those
+// is not 0, which tells an exact half from a little more.
+struct LeadingDigits {
+  std::uint64_t Value;  // the digits as a whole number
+  int Count;            // 1 to 17
+  bool MoreAfter;
+  int Total;  // how many digits the whole number has
+};
+
+// A non-zero whole number of up to 767 digits in base 10^9, least
+// significant limb first, with no heap. The top limb is never 0.
+class DecimalWhole {
+ public:
+  constexpr explicit DecimalWhole(std::uint64_t value) { AppendCarry(value); }
+
+  constexpr void MultiplyByPowerOfTwo(int power) {
+    for (; power >= 32; power -= 32) MultiplyBy(std::uint64_t{1} << 32);
+    if (power > 0) MultiplyBy(std::uint64_t{1} << power);
+  }
+
+  constexpr void MultiplyByPowerOfFive(int power) {
+    for (; power >= 13; power -= 13) MultiplyBy(kPowersOfFive[13]);
+    if (power > 0) MultiplyBy(kPowersOfFive[power]);
+  }
+
+  LeadingDigits Leading() const;
+
+ private:
+  static constexpr int kLimbDigits = 9;
+  static constexpr std::uint64_t kLimbBase = 1'000'000'000;
+  static constexpr int kMaxLimbs = 86;  // 767 digits, 9 to a limb
+
+  // 5^13 is the largest power of five below 2^32.
+  static constexpr std::array<std::uint64_t, 14> kPowersOfFive = [] {
+    std::array<std::uint64_t, 14> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& entry : powers) {
+      entry = power;
+      power *= 5;
+    }
+    return powers;
+  }();
+
+  // A factor of at most 2^32 keeps every step in 64 bits: a limb times it
+  // is below 10^9 x 2^32, and the carry below 2^33.
+  constexpr void MultiplyBy(std::uint64_t factor) {
+    std::uint64_t carry = 0;
+    for (int i = 0; i < count_; ++i) {
+      const std::uint64_t product = limbs_[i] * factor + carry;
+      limbs_[i] = static_cast<std::uint32_t>(product % kLimbBase);
+      carry = product / kLimbBase;
+    }
+    AppendCarry(carry);
+  }
+
+  constexpr void AppendCarry(std::uint64_t carry) {
+    for (; carry != 0; carry /= kLimbBase)
+      limbs_[count_++] = static_cast<std::uint32_t>(carry % kLimbBase);
+  }
+
+  std::array<std::uint32_t, kMaxLimbs> limbs_;
+  int count_ = 0;
+};
+
+// The largest whole number a double needs, (2^53 - 1) x 5^1074 for the
+// doubles just above the smallest normal one, fits: working it out at compile
+// time would fail on a write beyond the limbs.
+static_assert([] {
+  DecimalWhole largest((std::uint64_t{1} << 53) - 1);
+  largest.MultiplyByPowerOfFive(1074);
+  return true;
+}());
+
+LeadingDigits DecimalWhole::Leading() const {
+  int limb = count_ - 1;
+  const int topDigits = DigitCount(limbs_[limb]);
+  LeadingDigits leading{limbs_[limb], topDigits, false, kLimbDigits * limb + topDigits};
+  // Whole limbs while they fit, then the top of the one that brings the
+  // count to 17; the rest only need to be zero or not.
+  for (--limb; limb >= 0 && leading.Count < 17; --limb) {
+    const int take = std::min(kLimbDigits, 17 - leading.Count);
+    const std::uint64_t below = kPowersOfTen[kLimbDigits - take];
+    leading.Value = leading.Value * kPowersOfTen[take] + limbs_[limb] / below;
+    leading.MoreAfter |= limbs_[limb] % below != 0;
+    leading.Count += take;
+  }
+  for (; limb >= 0 && !leading.MoreAfter; --limb) leading.MoreAfter = limbs_[limb] != 0;
+  return leading;
+}
+
+// Rounds to nearest at 16 digits, an exact half going to the even digit;
+// all nines carry into 1 at the next power of ten.
+SignificantDigits RoundToSixteen(const LeadingDigits& leading, int exponent) {
+  std::uint64_t digits = leading.Value;
+  int count = leading.Count;
+  if (count == 17) {
+    const std::uint64_t next = digits % 10;
+    digits /= 10;
+    count = 16;
+    if (next > 5 || (next == 5 && (leading.MoreAfter || digits % 2 != 0))) ++digits;
+    if (digits == kPowersOfTen[16]) {
+      digits = kPowersOfTen[15];
+      ++exponent;
+    }
+  }
   SignificantDigits number;
-  number.Digits[0] = scientific[0];
-  std::copy(&scientific[2], &scientific[17], &number.Digits[1]);
-  int power = 0;
-  for (const char* digit = &scientific[19]; digit != end; ++digit)
-    power = 10 * power + *digit - '0';
-  // d.ddd... x 10^power is 0.dddd... x 10^(power + 1).
-  number.Exponent = (scientific[18] == '-' ? -power : power) + 1;
-  number.Count = 16;
+  for (int i = count - 1; i >= 0; --i, digits /= 10)
+    number.Digits[i] = static_cast<char>('0' + digits % 10);
+  number.Count = count;
+  number.Exponent = exponent;
   DropTrailingZeros(number);
   return number;
+}
+
+// The magnitude of a non-zero finite value rounded to nearest at 16
+// significant digits. A real converts to a double exactly, so one routine
+// serves both kinds. The double's exact value is the whole number N times
+// 10^p: Odd x 2^Power itself when Power is not negative, and otherwise
+// Odd x 5^-Power times 10^Power. N's digits are the value's, and with D of
+// them the value is 0.d1d2... x 10^(D + p).
+//
+// For a real, how a tie at the 16th digit goes never shows: it moves only
+// the 16th digit, by one and without a carry when that digit is even, and
+// the real's text depends on the 16 digits only through the first 8 and a
+// carry out of the 9th to 16th, which rounding up from an odd 16th digit
+// makes in both ways.
+SignificantDigits SixteenDigitsOf(double value) {
+  const BinaryForm binary = BinaryFormOf(value);
+  DecimalWhole whole(binary.Odd);
+  int decimalPower = 0;  // p
+  if (binary.Power >= 0) {
+    whole.MultiplyByPowerOfTwo(binary.Power);
+  } else {
+    whole.MultiplyByPowerOfFive(-binary.Power);
+    decimalPower = binary.Power;
+  }
+  const LeadingDigits leading = whole.Leading();
+  return RoundToSixteen(leading, leading.Total + decimalPower);
 }
 
 // Keeps `keep` digits when there are more, adding one to the last kept digit
@@ -148,9 +302,9 @@ char* WriteDigits(char* out, bool negative, const SignificantDigits& number, Flo
 char* WriteFloating(char* out, double value, FloatingForm form) {
   // A fault that could have made an infinity or a NaN stops the run with
   // "Overflow" before the value is stored, so none can arrive here.
-  if (!std::isfinite(value)) frame::Raise(frame::ErrorNumber::Overflow);
+  if (!IsFinite(value)) frame::Raise(frame::ErrorNumber::Overflow);
   if (value == 0) return std::copy_n(" 0", 2, out);  // +0 and -0 alike
-  SignificantDigits number = SixteenDigitsOf(std::fabs(value));
+  SignificantDigits number = SixteenDigitsOf(value);
   KeepDigits(number, form.Digits);
   return WriteDigits(out, value < 0, number, form);
 }
