@@ -33,9 +33,10 @@ namespace {
 const Real kHundredth = std::bit_cast<Real>(std::uint32_t{0x3C23D70A});
 const Real kMinusThreeHundredths = std::bit_cast<Real>(std::uint32_t{0xBCF5C28F});
 
-// A two-digit slice of a date text and its value, stored as a real. The
-// slices hold 0 to 9999, whole and exact in single precision.
-Real SliceValue(const Text& slice) {
+// A slice of a date text and its value, stored as a real. The slices hold 0
+// to 9999, whole and exact in single precision. The slice is only read, so it
+// is taken as a view of the date text.
+Real SliceValue(std::string_view slice) {
   return StoreAsReal(Wide(values::TextToNumber(slice)));
 }
 
@@ -52,9 +53,9 @@ Wide DaysBefore(Real month) {
 }  // namespace
 
 Long GregorianToJulian(std::string_view dateText) {
-  const Real month = SliceValue(values::LeftText(dateText, 2));
-  const Real day = SliceValue(values::MidText(dateText, 4, 2));
-  const Real year = SliceValue(values::RightText(dateText, 4));
+  const Real month = SliceValue(values::LeftPart(dateText, 2));
+  const Real day = SliceValue(values::MidPart(dateText, 4, 2));
+  const Real year = SliceValue(values::RightPart(dateText, 4));
 
   // c(m) = m x 0.01 - 0.03 is about -0.02 and -0.01 in January and February,
   // exactly 0 in March and 0.01 to 0.09 from April on. year x 365.25 has the
