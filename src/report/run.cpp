@@ -44,11 +44,11 @@ void PrintHeading(DateSource& dates) {
 }
 
 // A fact's name: the fact, rounded, picks the table entry.
-const values::Text& NameOf(const auto& names, values::Real fact) {
+std::string_view NameOf(const auto& names, values::Real fact) {
   return calendar::TableEntry(names, values::RoundToInteger(values::Wide(fact)));
 }
 
-void PrintFact(std::string_view label, const values::Text& value) {
+void PrintFact(std::string_view label, std::string_view value) {
   console::TabTo(kFactColumn);
   PrintItem(label, Separator::Semicolon);
   PrintItem(value, Separator::EndOfLine);
