@@ -40,10 +40,37 @@ Real SliceValue(std::string_view slice) {
   return StoreAsReal(Wide(values::TextToNumber(slice)));
 }
 
+// The date text is written in place, one part after the other. A part's
+// text is TrimLeft(NumberText(value)), and for a whole number from 0 to
+// 9,999,999 that is just its digits: such a real is written in full, after
+// the space of its sign position. Every month, day and year the conversion
+// gives for a year from 0 on is such a number, so those digits are written
+// directly; any other value takes the general way.
+bool IsPlainWholeNumber(Real value) {
+  return value >= 0 && value < 1e7f &&
+         value == static_cast<Real>(static_cast<std::uint32_t>(value));
+}
+
+// The digits of a plain whole number, with zeros before them up to `width`.
+void AppendDigits(Text& text, Real value, int width) {
+  char digits[7];
+  int count = 0;
+  for (auto rest = static_cast<std::uint32_t>(value); rest != 0 || count < width; rest /= 10)
+    digits[count++] = static_cast<char>('0' + rest % 10);
+  while (count > 0) text.push_back(digits[--count]);
+}
+
+void AppendNumber(Text& text, Real value) {
+  if (IsPlainWholeNumber(value)) return AppendDigits(text, value, 1);
+  text.append(values::TrimLeft(values::NumberText(value)));
+}
+
 // Month or day as two digits: "7" becomes "07".
-Text TwoDigits(Real value) {
+void AppendTwoDigits(Text& text, Real value) {
+  if (IsPlainWholeNumber(value)) return AppendDigits(text, value, 2);
   const Text digits = values::TrimLeft(values::NumberText(value));
-  return values::TextLength(digits) == 1 ? values::JoinTexts("0", digits) : digits;
+  if (values::TextLength(digits) == 1) text.push_back('0');
+  text.append(digits);
 }
 
 Wide DaysBefore(Real month) {
@@ -105,10 +132,14 @@ Text JulianToGregorian(Long number) {
   const Real dayOfMonth =
       StoreAsReal(Wide(MonthOfYear) < Wide(3.0f) ? intoMonth : intoMonth - Wide(leap));
 
-  Text text = values::JoinTexts(TwoDigits(MonthOfYear), "-");
-  text = values::JoinTexts(text, TwoDigits(dayOfMonth));
-  text = values::JoinTexts(text, "-");
-  return values::JoinTexts(text, values::TrimLeft(values::NumberText(year)));
+  // Month, day and year: a few characters, far below the longest text.
+  Text text;
+  AppendTwoDigits(text, MonthOfYear);
+  text.push_back('-');
+  AppendTwoDigits(text, dayOfMonth);
+  text.push_back('-');
+  AppendNumber(text, year);
+  return text;
 }
 
 }  // namespace calendar
