@@ -374,6 +374,12 @@ bool ReadPlainDigits(Cursor& cursor, Double& value) {
   return true;
 }
 
+// Kept out of line, so that the plain digits' reading does not pay for the
+// general forms' registers and stack.
+[[gnu::noinline]] Double ReadEitherForm(Cursor& cursor) {
+  return CodeAt(cursor) == '&' ? ReadRadixForm(cursor) : ReadDecimalForm(cursor);
+}
+
 }  // namespace
 
 Wide NearestPowerOfTen(int k) {
@@ -385,8 +391,7 @@ NumberReading ReadNumber(std::string_view text) {
   Cursor cursor{text};
   SkipLeadingBlanks(cursor);
   Double value = 0;
-  if (ReadPlainDigits(cursor, value)) return {value, cursor.At};
-  value = CodeAt(cursor) == '&' ? ReadRadixForm(cursor) : ReadDecimalForm(cursor);
+  if (!ReadPlainDigits(cursor, value)) value = ReadEitherForm(cursor);
   return {value, cursor.At};
 }
 
