@@ -40,38 +40,48 @@ Real SliceValue(std::string_view slice) {
   return StoreAsReal(Wide(values::TextToNumber(slice)));
 }
 
-// The date text is written in place, one part after the other. A part's
-// text is TrimLeft(NumberText(value)), and for a whole number from 0 to
-// 9,999,999 that is just its digits: such a real is written in full, after
-// the space of its sign position. Every month, day and year the conversion
-// gives for a year from 0 on is such a number, so those digits are written
-// directly; any other value takes the general way.
-bool IsPlainWholeNumber(Real value) {
-  return value >= 0 && value < 1e7f &&
-         value == static_cast<Real>(static_cast<std::uint32_t>(value));
-}
+// The date text is written in place, one part after the other, and copied
+// into the text at once. A part's text is TrimLeft(NumberText(value)), and
+// for a whole number from 0 to 9,999,999 that is just its digits: such a
+// real is written in full, after the space of its sign position. Every
+// month, day and year the conversion gives for a year from 0 on is such a
+// number, so those digits are written directly; any other value takes the
+// general way. Month and day are padded to two characters: "7" becomes "07".
+class DateTextWriter {
+ public:
+  void Append(Real value, int width) {
+    if (IsPlainWholeNumber(value)) {
+      AppendDigits(static_cast<std::uint32_t>(value), width);
+      return;
+    }
+    const Text digits = values::TrimLeft(values::NumberText(value));
+    for (int padding = width - values::TextLength(digits); padding > 0; --padding) Put('0');
+    for (const char c : digits) Put(c);
+  }
 
-// The digits of a plain whole number, with zeros before them up to `width`.
-void AppendDigits(Text& text, Real value, int width) {
-  char digits[7];
-  int count = 0;
-  for (auto rest = static_cast<std::uint32_t>(value); rest != 0 || count < width; rest /= 10)
-    digits[count++] = static_cast<char>('0' + rest % 10);
-  while (count > 0) text.push_back(digits[--count]);
-}
+  void Put(char c) { text_[length_++] = c; }
 
-void AppendNumber(Text& text, Real value) {
-  if (IsPlainWholeNumber(value)) return AppendDigits(text, value, 1);
-  text.append(values::TrimLeft(values::NumberText(value)));
-}
+  Text Written() const { return Text(text_, length_); }
 
-// Month or day as two digits: "7" becomes "07".
-void AppendTwoDigits(Text& text, Real value) {
-  if (IsPlainWholeNumber(value)) return AppendDigits(text, value, 2);
-  const Text digits = values::TrimLeft(values::NumberText(value));
-  if (values::TextLength(digits) == 1) text.push_back('0');
-  text.append(digits);
-}
+ private:
+  static bool IsPlainWholeNumber(Real value) {
+    return value >= 0 && value < 1e7f &&
+           value == static_cast<Real>(static_cast<std::uint32_t>(value));
+  }
+
+  // The digits, with zeros before them up to `width`.
+  void AppendDigits(std::uint32_t value, int width) {
+    char digits[7];  // below 10^7
+    int count = 0;
+    for (; value != 0 || count < width; value /= 10)
+      digits[count++] = static_cast<char>('0' + value % 10);
+    while (count > 0) Put(digits[--count]);
+  }
+
+  // A real's text has at most 13 characters: three of them and two dashes.
+  char text_[3 * 13 + 2];
+  std::size_t length_ = 0;
+};
 
 Wide DaysBefore(Real month) {
   return Wide(TableEntry(DaysBeforeMonth, RoundToInteger(Wide(month))));
@@ -133,13 +143,13 @@ Text JulianToGregorian(Long number) {
       StoreAsReal(Wide(MonthOfYear) < Wide(3.0f) ? intoMonth : intoMonth - Wide(leap));
 
   // Month, day and year: a few characters, far below the longest text.
-  Text text;
-  AppendTwoDigits(text, MonthOfYear);
-  text.push_back('-');
-  AppendTwoDigits(text, dayOfMonth);
-  text.push_back('-');
-  AppendNumber(text, year);
-  return text;
+  DateTextWriter text;
+  text.Append(MonthOfYear, 2);
+  text.Put('-');
+  text.Append(dayOfMonth, 2);
+  text.Put('-');
+  text.Append(year, 1);
+  return text.Written();
 }
 
 }  // namespace calendar
