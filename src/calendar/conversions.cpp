@@ -33,17 +33,55 @@ namespace {
 const Real kHundredth = std::bit_cast<Real>(std::uint32_t{0x3C23D70A});
 const Real kMinusThreeHundredths = std::bit_cast<Real>(std::uint32_t{0xBCF5C28F});
 
-// A two-digit slice of a date text and its value, stored as a real. The
-// slices hold 0 to 9999, whole and exact in single precision.
-Real SliceValue(const Text& slice) {
+// A slice of a date text and its value, stored as a real. The slices hold 0
+// to 9999, whole and exact in single precision. The slice is only read, so it
+// is taken as a view of the date text.
+Real SliceValue(std::string_view slice) {
   return StoreAsReal(Wide(values::TextToNumber(slice)));
 }
 
-// Month or day as two digits: "7" becomes "07".
-Text TwoDigits(Real value) {
-  const Text digits = values::TrimLeft(values::NumberText(value));
-  return values::TextLength(digits) == 1 ? values::JoinTexts("0", digits) : digits;
-}
+// The date text is written in place, one part after the other, and copied
+// into the text at once. A part's text is TrimLeft(NumberText(value)), and
+// for a whole number from 0 to 9,999,999 that is just its digits: such a
+// real is written in full, after the space of its sign position. Every
+// month, day and year the conversion gives for a year from 0 on is such a
+// number, so those digits are written directly; any other value takes the
+// general way. Month and day are padded to two characters: "7" becomes "07".
+class DateTextWriter {
+ public:
+  void Append(Real value, int width) {
+    if (IsPlainWholeNumber(value)) {
+      AppendDigits(static_cast<std::uint32_t>(value), width);
+      return;
+    }
+    const Text digits = values::TrimLeft(values::NumberText(value));
+    for (int padding = width - values::TextLength(digits); padding > 0; --padding) Put('0');
+    for (const char c : digits) Put(c);
+  }
+
+  void Put(char c) { text_[length_++] = c; }
+
+  Text Written() const { return Text(text_, length_); }
+
+ private:
+  static bool IsPlainWholeNumber(Real value) {
+    return value >= 0 && value < 1e7f &&
+           value == static_cast<Real>(static_cast<std::uint32_t>(value));
+  }
+
+  // The digits, with zeros before them up to `width`.
+  void AppendDigits(std::uint32_t value, int width) {
+    char digits[7];  // below 10^7
+    int count = 0;
+    for (; value != 0 || count < width; value /= 10)
+      digits[count++] = static_cast<char>('0' + value % 10);
+    while (count > 0) Put(digits[--count]);
+  }
+
+  // A real's text has at most 13 characters: three of them and two dashes.
+  char text_[3 * 13 + 2];
+  std::size_t length_ = 0;
+};
 
 Wide DaysBefore(Real month) {
   return Wide(TableEntry(DaysBeforeMonth, RoundToInteger(Wide(month))));
@@ -52,9 +90,9 @@ Wide DaysBefore(Real month) {
 }  // namespace
 
 Long GregorianToJulian(std::string_view dateText) {
-  const Real month = SliceValue(values::LeftText(dateText, 2));
-  const Real day = SliceValue(values::MidText(dateText, 4, 2));
-  const Real year = SliceValue(values::RightText(dateText, 4));
+  const Real month = SliceValue(values::LeftPart(dateText, 2));
+  const Real day = SliceValue(values::MidPart(dateText, 4, 2));
+  const Real year = SliceValue(values::RightPart(dateText, 4));
 
   // c(m) = m x 0.01 - 0.03 is about -0.02 and -0.01 in January and February,
   // exactly 0 in March and 0.01 to 0.09 from April on. year x 365.25 has the
@@ -104,10 +142,14 @@ Text JulianToGregorian(Long number) {
   const Real dayOfMonth =
       StoreAsReal(Wide(MonthOfYear) < Wide(3.0f) ? intoMonth : intoMonth - Wide(leap));
 
-  Text text = values::JoinTexts(TwoDigits(MonthOfYear), "-");
-  text = values::JoinTexts(text, TwoDigits(dayOfMonth));
-  text = values::JoinTexts(text, "-");
-  return values::JoinTexts(text, values::TrimLeft(values::NumberText(year)));
+  // Month, day and year: a few characters, far below the longest text.
+  DateTextWriter text;
+  text.Append(MonthOfYear, 2);
+  text.Put('-');
+  text.Append(dayOfMonth, 2);
+  text.Put('-');
+  text.Append(year, 1);
+  return text.Written();
 }
 
 }  // namespace calendar

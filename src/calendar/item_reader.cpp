@@ -80,14 +80,14 @@ void EndItem() {
 }
 
 // Takes the text item at the cursor, leaving the cursor where the item ends.
-values::Text TakeText() {
+std::string_view TakeText() {
   const std::string_view line = CurrentLine();
   const std::size_t first = ItemCursor.Character;
   if (!AtLineEnd() && CodeAtCursor() == kQuote) {
     // Inside quotes a comma is part of the item; with no closing quote the
     // item runs to the line end.
     const std::size_t close = FindCode(line, first + 1, kQuote);
-    const values::Text item(line.substr(first + 1, close - (first + 1)));
+    const std::string_view item = line.substr(first + 1, close - (first + 1));
     ItemCursor.Character = close;
     if (!AtLineEnd()) {
       ++ItemCursor.Character;
@@ -100,7 +100,7 @@ values::Text TakeText() {
   std::size_t last = end;
   while (last > first && CodeAt(line, last - 1) == kSpace) --last;
   ItemCursor.Character = end;
-  return values::Text(line.substr(first, last - first));
+  return line.substr(first, last - first);
 }
 
 }  // namespace
@@ -124,8 +124,12 @@ float NextNumberItem() {
 }
 
 values::Text NextTextItem() {
+  return values::Text(NextTextItemInLine());
+}
+
+std::string_view NextTextItemInLine() {
   BeginItem();
-  values::Text item = TakeText();
+  const std::string_view item = TakeText();
   EndItem();
   return item;
 }

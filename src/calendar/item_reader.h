@@ -31,8 +31,9 @@ struct ItemPosition {
 // TableDataLines and never resets it.
 extern ItemPosition ItemCursor;
 
-// Aims the reader at `lines`, which must stay alive while they are read, and
-// puts ItemCursor at the start of the first of them.
+// Aims the reader at `lines`, which must stay alive while they are read (and
+// while the views NextTextItemInLine gave of them are used), and puts
+// ItemCursor at the start of the first of them.
 void ReadItemsFrom(std::span<const std::string_view> lines);
 
 // Reads the item at ItemCursor as a number and moves past it. Gives the
@@ -47,5 +48,10 @@ float NextNumberItem();
 // "Out of DATA" past the last line, and "Syntax error" when a quoted text is
 // followed by anything but a comma or the line end.
 values::Text NextTextItem();
+
+// The same as NextTextItem, but the item is given as a view of the line it
+// stands on rather than as a text of its own: every item is a stretch of
+// its line. The view is valid for as long as the lines are.
+std::string_view NextTextItemInLine();
 
 }  // namespace calendar

@@ -2,31 +2,23 @@
 
 #include <cstddef>
 
-#include "calendar/counted_loop.h"
 #include "calendar/item_reader.h"
 
 namespace calendar {
 
 std::array<values::Real, 13> DaysBeforeMonth{};
-std::array<values::Text, 8> DayNames;
-std::array<values::Text, 13> MonthNames;
-
-namespace {
-
-// The counter's integer value picks the entry.
-std::size_t EntryIndex(values::Real counter) {
-  return static_cast<std::size_t>(values::RoundToInteger(values::Wide(counter)));
-}
-
-}  // namespace
+std::array<std::string_view, 8> DayNames;
+std::array<std::string_view, 13> MonthNames;
 
 void LoadCalendarTables() {
-  // The loops know nothing of the lines: the reader's position alone decides
+  // Each table takes the next items in turn, from entry 1 to its last. The
+  // loops know nothing of the lines: the reader's position alone decides
   // where each item comes from, so the month names run on from the third
-  // line into the fourth.
-  CountFromOneTo(12, [](values::Real k) { DaysBeforeMonth[EntryIndex(k)] = NextNumberItem(); });
-  CountFromOneTo(7, [](values::Real k) { DayNames[EntryIndex(k)] = NextTextItem(); });
-  CountFromOneTo(12, [](values::Real k) { MonthNames[EntryIndex(k)] = NextTextItem(); });
+  // line into the fourth. The entry index is counted as a plain integer: it
+  // only picks the entry, and every count gives the same entries.
+  for (std::size_t k = 1; k < DaysBeforeMonth.size(); ++k) DaysBeforeMonth[k] = NextNumberItem();
+  for (std::size_t k = 1; k < DayNames.size(); ++k) DayNames[k] = NextTextItemInLine();
+  for (std::size_t k = 1; k < MonthNames.size(); ++k) MonthNames[k] = NextTextItemInLine();
 }
 
 }  // namespace calendar

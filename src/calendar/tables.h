@@ -4,7 +4,7 @@
 // The tables are program-wide. They are filled once, when the run starts,
 // from their item text, and only read afterwards. Each is picked by an
 // integer index from 0; entry 0 is never filled and stays 0 or the empty
-// text. The tables do no range check of their own: callers use 1 to 12, and
+// name. The tables do no range check of their own: callers use 1 to 12, and
 // 1 to 7 for DayNames.
 #pragma once
 
@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "frame/fatal_error.h"
-#include "values/text.h"
 #include "values/wide.h"
 
 namespace calendar {
@@ -32,10 +31,16 @@ inline constexpr std::array<std::string_view, 4> TableDataLines = {
 // All are whole numbers below 365, exact in single precision. The leap day is
 // the conversions' business, not this table's.
 extern std::array<values::Real, 13> DaysBeforeMonth;
+
+// The names are views of the items they were loaded from, so they are valid
+// for as long as the item lines are; TableDataLines last the whole run. A
+// view needs no construction or destruction of its own, so these tables cost
+// nothing when the program starts or ends.
+//
 // Entries 1 (Monday) to 7 (Sunday).
-extern std::array<values::Text, 8> DayNames;
+extern std::array<std::string_view, 8> DayNames;
 // Entries 1 (January) to 12 (December).
-extern std::array<values::Text, 13> MonthNames;
+extern std::array<std::string_view, 13> MonthNames;
 
 // Fills the three tables from the items at the reader's position, which at
 // the start of the run is the first of TableDataLines. Reading past the last

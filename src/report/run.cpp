@@ -28,10 +28,9 @@ constexpr std::string_view kMonthOfYear = "Month of the Year ... ";
 constexpr std::int16_t kConversionColumn = 11;
 constexpr std::int16_t kFactColumn = 14;
 
-void AppendDigits(values::Text& text, int value, int count) {
-  char digits[4];
-  for (int i = count - 1; i >= 0; --i, value /= 10) digits[i] = static_cast<char>('0' + value % 10);
-  text.append(digits, static_cast<std::size_t>(count));
+// The last `count` digits of `value`, written at `out`.
+void WriteDigits(char* out, int value, int count) {
+  for (int i = count - 1; i >= 0; --i, value /= 10) out[i] = static_cast<char>('0' + value % 10);
 }
 
 void PrintHeading(DateSource& dates) {
@@ -43,12 +42,25 @@ void PrintHeading(DateSource& dates) {
   PrintItem("", Separator::EndOfLine);
 }
 
+// A fact's number as the report prints it. A real that holds a whole number
+// below 10^7 in magnitude is printed with all its digits, exactly as that
+// whole number is, so such a fact, as the day of the year always is, is
+// printed by the simpler way of whole numbers; any other takes the general
+// way.
+values::Text PrintedFact(values::Real fact) {
+  if (fact > -1e7f && fact < 1e7f) {
+    const auto whole = static_cast<values::Long>(fact);
+    if (static_cast<values::Real>(whole) == fact) return values::PrintedNumber(whole);
+  }
+  return values::PrintedNumber(fact);
+}
+
 // A fact's name: the fact, rounded, picks the table entry.
-const values::Text& NameOf(const auto& names, values::Real fact) {
+std::string_view NameOf(const auto& names, values::Real fact) {
   return calendar::TableEntry(names, values::RoundToInteger(values::Wide(fact)));
 }
 
-void PrintFact(std::string_view label, const values::Text& value) {
+void PrintFact(std::string_view label, std::string_view value) {
   console::TabTo(kFactColumn);
   PrintItem(label, Separator::Semicolon);
   PrintItem(value, Separator::EndOfLine);
@@ -70,7 +82,7 @@ void PrintResults(DateSource& dates) {
 
   PrintFact(kDayOfWeek, NameOf(calendar::DayNames, calendar::DayOfWeek));
   PrintItem("", Separator::EndOfLine);
-  PrintFact(kDayOfYear, values::PrintedNumber(calendar::DayOfYear));
+  PrintFact(kDayOfYear, PrintedFact(calendar::DayOfYear));
   PrintItem("", Separator::EndOfLine);
   PrintFact(kMonthOfYear, NameOf(calendar::MonthNames, calendar::MonthOfYear));
 }
@@ -86,16 +98,16 @@ CalendarDate SystemClock::Today() {
 
 values::Text CurrentDateText(DateSource& dates) {
   const CalendarDate today = dates.Today();
-  values::Text text;
-  text.reserve(10);
-  AppendDigits(text, today.Month, 2);
-  text.push_back('-');
-  AppendDigits(text, today.Day, 2);
-  text.push_back('-');
+  // "MM-DD-YYYY" is written in place and then copied into the text at once.
+  char text[10];
+  WriteDigits(&text[0], today.Month, 2);
+  text[2] = '-';
+  WriteDigits(&text[3], today.Day, 2);
+  text[5] = '-';
   // The four digits of the year: the year itself for every year the date
   // service reports, and its last four digits beyond 9999.
-  AppendDigits(text, std::abs(today.Year) % 10000, 4);
-  return text;
+  WriteDigits(&text[6], std::abs(today.Year) % 10000, 4);
+  return values::Text(text, sizeof text);
 }
 
 void RunReport(DateSource& dates) {

@@ -1,5 +1,7 @@
 #include "values/text.h"
 
+#include <algorithm>
+
 #include "frame/fatal_error.h"
 
 namespace values {
@@ -20,21 +22,33 @@ Integer TextLength(std::string_view text) {
   return static_cast<Integer>(text.size());
 }
 
-Text LeftText(std::string_view text, Integer count) {
-  return Text(text.substr(0, Count(count)));
+std::string_view LeftPart(std::string_view text, Integer count) {
+  return text.substr(0, Count(count));
 }
 
-Text RightText(std::string_view text, Integer count) {
+std::string_view RightPart(std::string_view text, Integer count) {
   const std::size_t kept = std::min(Count(count), text.size());
-  return Text(text.substr(text.size() - kept));
+  return text.substr(text.size() - kept);
 }
 
-Text MidText(std::string_view text, Integer start, Integer count) {
+std::string_view MidPart(std::string_view text, Integer start, Integer count) {
   const std::size_t wanted = Count(count);  // the count is tested first
   if (start < 1) IllegalFunctionCall();
   const auto first = static_cast<std::size_t>(start - 1);
-  if (first >= text.size()) return Text();
-  return Text(text.substr(first, wanted));
+  if (first >= text.size()) return {};
+  return text.substr(first, wanted);
+}
+
+Text LeftText(std::string_view text, Integer count) {
+  return Text(LeftPart(text, count));
+}
+
+Text RightText(std::string_view text, Integer count) {
+  return Text(RightPart(text, count));
+}
+
+Text MidText(std::string_view text, Integer start, Integer count) {
+  return Text(MidPart(text, start, count));
 }
 
 Text TrimLeft(std::string_view text) {

@@ -27,6 +27,12 @@ Text RightText(std::string_view text, Integer count);
 // function call"; a start past the end gives the empty text.
 Text MidText(std::string_view text, Integer start, Integer count);
 
+// The same three slices as views of `text`, for a slice that is only read:
+// the same characters and the same errors, without a text of their own.
+std::string_view LeftPart(std::string_view text, Integer count);
+std::string_view RightPart(std::string_view text, Integer count);
+std::string_view MidPart(std::string_view text, Integer start, Integer count);
+
 // The text without its leading spaces; only the space counts, not a tab.
 Text TrimLeft(std::string_view text);
 

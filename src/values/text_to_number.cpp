@@ -345,6 +345,41 @@ Double ReadDecimalForm(Cursor& cursor) {
   return value;
 }
 
+// The common number, a few plain digits, read directly. Up to 15 digits make
+// a whole number below 10^15 < 2^53, which a double holds exactly, just as
+// the decimal form's product of the number and 10^0 gives it (and no
+// non-zero digit gives +0 in both). The digits must be followed by something
+// that cannot continue the number: a further digit, a point, an exponent
+// letter, an ignored blank or a type mark leave the reading to the general
+// forms. Gives false, and leaves the cursor alone, when the reading is not
+// this plain.
+bool ReadPlainDigits(Cursor& cursor, Double& value) {
+  constexpr std::size_t kPlainDigits = 15;
+  const std::size_t first = cursor.At;
+  Cursor digits = cursor;
+  std::uint64_t whole = 0;
+  for (int code = CodeAt(digits); IsDigit(code) && digits.At - first < kPlainDigits;
+       code = CodeAt(digits)) {
+    whole = whole * 10 + static_cast<std::uint64_t>(code - '0');
+    ++digits.At;
+  }
+  if (digits.At == first) return false;
+  const int next = CodeAt(digits);
+  if (IsDigit(next) || next == '.' || next == 'E' || next == 'e' || next == 'D' || next == 'd' ||
+      next == kSpace || next == kTab || next == kLineFeed || next == kCarriageReturn ||
+      IsTypeMark(next))
+    return false;
+  cursor.At = digits.At;
+  value = static_cast<Double>(whole);
+  return true;
+}
+
+// Kept out of line, so that the plain digits' reading does not pay for the
+// general forms' registers and stack.
+[[gnu::noinline]] Double ReadEitherForm(Cursor& cursor) {
+  return CodeAt(cursor) == '&' ? ReadRadixForm(cursor) : ReadDecimalForm(cursor);
+}
+
 }  // namespace
 
 Wide NearestPowerOfTen(int k) {
@@ -355,7 +390,8 @@ Wide NearestPowerOfTen(int k) {
 NumberReading ReadNumber(std::string_view text) {
   Cursor cursor{text};
   SkipLeadingBlanks(cursor);
-  const Double value = CodeAt(cursor) == '&' ? ReadRadixForm(cursor) : ReadDecimalForm(cursor);
+  Double value = 0;
+  if (!ReadPlainDigits(cursor, value)) value = ReadEitherForm(cursor);
   return {value, cursor.At};
 }
 

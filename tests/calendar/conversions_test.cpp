@@ -94,6 +94,21 @@ TEST_F(ConversionsTest, DayNumberToDateTextAndFacts) {
   }
 }
 
+// The year is written as its number is, unpadded and with its sign, beyond
+// the four digits of the date text too.
+TEST_F(ConversionsTest, YearIsWrittenAsItsNumber) {
+  struct Case {
+    values::Long number;
+    const char* text;
+  };
+  const Case cases[] = {
+      {-693975, "01-01-0"},
+      {-693976, "12-31--1"},
+      {2958525, "01-01-10000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JulianToGregorian(c.number), c.text) << c.number;
+}
+
 // The two deviations of the count from the Gregorian calendar, as seen in
 // the facts: 1900 and 2100 both have a 29 February.
 struct Deviation {

@@ -94,6 +94,31 @@ TEST(TextToNumber, DecimalGrammar) {
   ExpectReadings(cases);
 }
 
+// Digits alone are the commonest number; whatever follows them decides
+// whether it continues the number or ends it.
+TEST(TextToNumber, DigitsAndWhatFollowsThem) {
+  const ReadingCase cases[] = {
+      {"0", 0.0, 1},
+      {"007,", 7.0, 3},
+      {"2024-", 2024.0, 4},
+      {"12\xFF", 12.0, 2},
+      {"12\r3", 123.0, 4},
+      {"12\t3", 123.0, 4},
+      {"12\n3", 123.0, 4},
+      {"12.5", 12.5, 4},
+      {"12E1", 120.0, 4},
+      {"12d1", 120.0, 4},
+      {"12!", 12.0, 3},
+      {"12#", 12.0, 3},
+      {"12&H1", 12.0, 3},
+      {"999999999999999", 999999999999999.0, 15},
+      {"000000000000000012", 12.0, 18},
+      // 2^53 + 1, a tie between two doubles, goes to the even 2^53.
+      {"9007199254740993", 0x1p+53, 16},
+  };
+  ExpectReadings(cases);
+}
+
 TEST(TextToNumber, RadixGrammar) {
   const ReadingCase cases[] = {
       {"&hff", 255.0, 4},
