@@ -42,19 +42,6 @@ void PrintHeading(DateSource& dates) {
   PrintItem("", Separator::EndOfLine);
 }
 
-// A fact's number as the report prints it. A real that holds a whole number
-// below 10^7 in magnitude is printed with all its digits, exactly as that
-// whole number is, so such a fact, as the day of the year always is, is
-// printed by the simpler way of whole numbers; any other takes the general
-// way.
-values::Text PrintedFact(values::Real fact) {
-  if (fact > -1e7f && fact < 1e7f) {
-    const auto whole = static_cast<values::Long>(fact);
-    if (static_cast<values::Real>(whole) == fact) return values::PrintedNumber(whole);
-  }
-  return values::PrintedNumber(fact);
-}
-
 // A fact's name: the fact, rounded, picks the table entry.
 std::string_view NameOf(const auto& names, values::Real fact) {
   return calendar::TableEntry(names, values::RoundToInteger(values::Wide(fact)));
@@ -82,7 +69,7 @@ void PrintResults(DateSource& dates) {
 
   PrintFact(kDayOfWeek, NameOf(calendar::DayNames, calendar::DayOfWeek));
   PrintItem("", Separator::EndOfLine);
-  PrintFact(kDayOfYear, PrintedFact(calendar::DayOfYear));
+  PrintFact(kDayOfYear, values::PrintedNumber(calendar::DayOfYear));
   PrintItem("", Separator::EndOfLine);
   PrintFact(kMonthOfYear, NameOf(calendar::MonthNames, calendar::MonthOfYear));
 }

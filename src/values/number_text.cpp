@@ -304,6 +304,14 @@ char* WriteFloating(char* out, double value, FloatingForm form) {
   // "Overflow" before the value is stored, so none can arrive here.
   if (!IsFinite(value)) frame::Raise(frame::ErrorNumber::Overflow);
   if (value == 0) return std::copy_n(" 0", 2, out);  // +0 and -0 alike
+  // A whole number of at most form.Digits digits is written in full, with no
+  // point: its digits alone, the commonest text of all (days, years).
+  const double magnitude = value < 0 ? -value : value;
+  if (magnitude < kPowersOfTen[static_cast<std::size_t>(form.Digits)]) {
+    const auto whole = static_cast<std::uint64_t>(magnitude);
+    if (static_cast<double>(whole) == magnitude)
+      return std::to_chars(WriteSign(out, value < 0), out + kLongestText, whole).ptr;
+  }
   SignificantDigits number = SixteenDigitsOf(value);
   KeepDigits(number, form.Digits);
   return WriteDigits(out, value < 0, number, form);
