@@ -4,19 +4,26 @@
 
 namespace console {
 
-void FileOutput::Send(std::string_view bytes) {
-  // Room for a whole report at the first byte, so that it is gathered
-  // without growing the buffer step by step.
-  if (pending_.capacity() < kFirstRoom) pending_.reserve(kFirstRoom);
-  pending_.append(bytes);
-  if (pending_.size() >= kFlushAt) Flush();
+void CollectedOutput::Take(std::string_view bytes) {
+  Bytes.append(bytes);
+}
+
+// The bytes would fill the buffer: what has gathered goes first.
+void FileOutput::Take(std::string_view bytes) {
+  Flush();
+  if (bytes.size() >= kRoom) {
+    frame::WriteAll(fd_, bytes, destination_);
+    return;
+  }
+  CopyBytes(room_, bytes.data(), bytes.size());
+  room_ += bytes.size();
 }
 
 void FileOutput::Flush() {
-  if (pending_.empty()) return;
-  // Clear first: bytes the system refused are not offered a second time.
-  const std::string bytes = std::move(pending_);
-  pending_.clear();
+  const std::string_view bytes(pending_, static_cast<std::size_t>(room_ - pending_));
+  if (bytes.empty()) return;
+  // Emptied first: bytes the system refused are not offered a second time.
+  room_ = pending_;
   frame::WriteAll(fd_, bytes, destination_);
 }
 

@@ -1,45 +1,105 @@
 // Standard output as the screen sees it: a place to send bytes to.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace console {
 
+// Sending is a step of every item printed, a few bytes at a time, so it takes
+// no call: the bytes go straight into the room that the output has made
+// ready, and only what does not fit is handed to the output itself.
 class ByteOutput {
  public:
+  ByteOutput() = default;
+  // The room lies inside the output; a copy would fill the original's.
+  ByteOutput(const ByteOutput&) = delete;
+  ByteOutput& operator=(const ByteOutput&) = delete;
   virtual ~ByteOutput() = default;
 
-  virtual void Send(std::string_view bytes) = 0;
+  void Send(std::string_view bytes) {
+    // Strictly less: the room is never left full, so a gathering output is
+    // always the one to decide when to hand its bytes on.
+    if (bytes.size() < static_cast<std::size_t>(roomEnd_ - room_)) {
+      CopyBytes(room_, bytes.data(), bytes.size());
+      room_ += bytes.size();
+    } else {
+      Take(bytes);
+    }
+  }
   // Hands what was sent to its destination. Throws frame::WriteFailure.
   virtual void Flush() = 0;
+
+ protected:
+  // The pieces sent are a few bytes to a line long, where a call into the C
+  // library's copy costs more than the copy: those are copied a word at a
+  // time, the last word (for a piece under a word, the last half or quarter
+  // word) overlapping bytes already copied.
+  static void CopyBytes(char* to, const char* from, std::size_t count) {
+    if (count > kLongestLine) {
+      std::memcpy(to, from, count);
+    } else if (count >= 8) {
+      for (std::size_t at = 0; at + 8 < count; at += 8) std::memcpy(to + at, from + at, 8);
+      std::memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + count - 4, from + count - 4, 4);
+    } else if (count > 0) {
+      to[0] = from[0];
+      to[count / 2] = from[count / 2];
+      to[count - 1] = from[count - 1];
+    }
+  }
+
+  // Where Send puts the next bytes, and the end of that room; none at all
+  // until the output makes some.
+  char* room_ = nullptr;
+  char* roomEnd_ = nullptr;
+
+ private:
+  static constexpr std::size_t kLongestLine = 80;
+
+  // Takes bytes that Send found no room for.
+  virtual void Take(std::string_view bytes) = 0;
 };
 
 // Keeps every byte sent, in order; for tests and for checking output.
 class CollectedOutput final : public ByteOutput {
  public:
-  void Send(std::string_view bytes) override { Bytes.append(bytes); }
   void Flush() override {}
 
   std::string Bytes;
+
+ private:
+  // No room: every byte sent lands in Bytes at once.
+  void Take(std::string_view bytes) override;
 };
 
 // Gathers the bytes and writes them to a file descriptor in one write when
 // flushed, or sooner when a large amount has piled up.
+//
+// The bytes gather in a buffer of the object's own: a report is a few hundred
+// bytes in a few dozen small pieces, and gathering them must cost no more
+// than making them.
 class FileOutput final : public ByteOutput {
  public:
-  FileOutput(int fd, std::string_view destination) : fd_(fd), destination_(destination) {}
+  FileOutput(int fd, std::string_view destination) : fd_(fd), destination_(destination) {
+    room_ = pending_;
+    roomEnd_ = pending_ + kRoom;
+  }
 
-  void Send(std::string_view bytes) override;
   void Flush() override;
 
  private:
-  static constexpr std::size_t kFlushAt = 64 * 1024;
-  static constexpr std::size_t kFirstRoom = 1024;
+  static constexpr std::size_t kRoom = 64 * 1024;
+
+  void Take(std::string_view bytes) override;
 
   int fd_;
   std::string_view destination_;
-  std::string pending_;
+  char pending_[kRoom];
 };
 
 }  // namespace console

@@ -151,6 +151,19 @@ char* WriteRow(char* out, const Cell* cell, const Cell* end, int& lastAttribute)
   return out;
 }
 
+// A row no operation has touched: blanks in the cleared screen's grey, sent
+// without reading the cells. Most of a report's screen is such rows.
+char* WriteUntouchedRow(char* out, int columns, int& lastAttribute) {
+  constexpr Cell kUntouched{};
+  if (lastAttribute != kUntouched.Attribute) {
+    out = WriteRendition(out, kUntouched.Attribute);
+    lastAttribute = kUntouched.Attribute;
+  }
+  static_assert(IsPlain(kUntouched.Code));
+  std::memset(out, kUntouched.Code, static_cast<std::size_t>(columns));
+  return out + columns;
+}
+
 // The whole picture at `out`, which has room for kLongestPicture bytes;
 // gives its end.
 char* WritePicture(char* out, const MemoryDisplay& cells, TerminalSize size) {
@@ -170,8 +183,12 @@ char* WritePicture(char* out, const MemoryDisplay& cells, TerminalSize size) {
   int lastAttribute = -1;  // none sent yet
   for (int row = 1; row <= rows && columns > 0; ++row) {
     out = WriteCursorPosition(out, row, 1);
-    const Cell* const first = &cells.At(row, 1);
-    out = WriteRow(out, first, first + columns, lastAttribute);
+    if (row >= cells.FirstUntouchedRow()) {
+      out = WriteUntouchedRow(out, columns, lastAttribute);
+    } else {
+      const Cell* const first = &cells.At(row, 1);
+      out = WriteRow(out, first, first + columns, lastAttribute);
+    }
   }
 
   // The line-full state (column Width + 1) shows the cursor on the last

@@ -1,6 +1,7 @@
 #include "console/text_screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "frame/exit.h"
 #include "frame/fatal_error.h"
@@ -168,22 +169,48 @@ void ActOnControlCode(std::uint8_t code) {
   }
 }
 
-// Text with no control code that ends within the row goes to the display in
-// one step; the cells and the cursor end as if written one by one.
-bool PlaceInOneStep(std::string_view item) {
-  if (item.empty()) return true;
-  const bool plain = std::none_of(item.begin(), item.end(),
-                                  [](char c) { return static_cast<unsigned char>(c) < 32; });
-  if (!plain) return false;
-  if (Screen.ToStandardOutput) {
-    Screen.Output->Send(item);
-    SetStreamColumn(Screen.StreamColumn + static_cast<int>(item.size()));
+// Whether `text` holds no code below 32, which decides whether it can go out
+// in one step. Looked at a word of eight bytes at a time: a word holds such a
+// byte exactly when taking 32 from each of its bytes sets the top bit of a
+// byte whose own top bit was clear.
+bool HasNoControlCode(std::string_view text) {
+  constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+  const auto anyBelow32 = [](const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return ((word - 0x20 * kEachByte) & ~word & 0x80 * kEachByte) != 0;
+  };
+  const char* bytes = text.data();
+  std::size_t left = text.size();
+  if (left < 8) {
+    for (; left > 0; --left, ++bytes)
+      if (static_cast<unsigned char>(*bytes) < 32) return false;
     return true;
   }
-  if (static_cast<int>(item.size()) > Screen.Width - Screen.CursorColumn + 1) return false;
-  UseDisplay().StoreCharacters(Screen.CursorRow, Screen.CursorColumn, item, Screen.Attribute);
-  Screen.CursorColumn = static_cast<std::uint8_t>(Screen.CursorColumn + item.size());
+  for (; left > 8; left -= 8, bytes += 8)
+    if (anyBelow32(bytes)) return false;
+  return !anyBelow32(bytes + left - 8);  // the last word, overlapping the one before
+}
+
+// Text with no control code goes to standard output in one step, and to the
+// display in one step when it ends within the row; the cells and the cursor
+// end as if written one by one. It is the step of nearly every item, so it is
+// made in line wherever it is used.
+[[gnu::always_inline]] inline bool PlacePlain(std::string_view text) {
+  TextScreen& s = Screen;
+  if (s.ToStandardOutput) {
+    s.Output->Send(text);
+    SetStreamColumn(s.StreamColumn + static_cast<int>(text.size()));
+    return true;
+  }
+  if (static_cast<int>(text.size()) > s.Width - s.CursorColumn + 1) return false;
+  UseDisplay().StoreCharacters(s.CursorRow, s.CursorColumn, text, s.Attribute);
+  s.CursorColumn = static_cast<std::uint8_t>(s.CursorColumn + text.size());
   return true;
+}
+
+bool PlaceInOneStep(std::string_view item) {
+  return item.empty() || (HasNoControlCode(item) && PlacePlain(item));
 }
 
 void NextPrintZone() {
@@ -324,12 +351,12 @@ void TabTo(std::int16_t column) {
   const int target = (std::max<int>(column, 1) - 1) % Screen.Width + 1;  // 1 to Width
   if (target < OutputColumn()) NewLine();
   // The gap is plain spaces that end before the target column, within the
-  // row, so it goes out in one step like any such item.
+  // row, so it goes out in one step.
   constexpr std::string_view kBlanks =
       "                                                                                ";
   static_assert(kBlanks.size() == 80);
   const int spaces = target - OutputColumn();  // below Width
-  if (spaces > 0 && !PlaceInOneStep(kBlanks.substr(0, static_cast<std::size_t>(spaces)))) {
+  if (spaces > 0 && !PlacePlain(kBlanks.substr(0, static_cast<std::size_t>(spaces)))) {
     for (int left = spaces; left > 0; --left) WriteCharacter(' ');
   }
 }

@@ -1,5 +1,6 @@
 #include "console/text_screen.h"
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -326,6 +327,24 @@ TEST_F(TextScreenTest, GlyphCodesAreStoredLikeText) {
   }
 }
 
+// An item goes out in one step only when none of its codes is below 32: a
+// control code anywhere in it, at the start, the end or mid-word, still acts.
+TEST_F(TextScreenTest, ControlCodeAnywhereInAnItemActs) {
+  const std::string text = "abcdefghijklmnopq";
+  for (std::size_t length = 1; length <= text.size(); ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      ClearScreen();
+      std::string item = text.substr(0, length);
+      item[at] = 31;  // cursor down, the highest control code
+      PrintItem(item, Separator::Semicolon);
+      const std::string after = text.substr(at + 1, length - at - 1);
+      ASSERT_EQ(display->RowText(1), text.substr(0, at)) << length << " at " << at;
+      ASSERT_EQ(display->RowText(2), after.empty() ? "" : std::string(at, ' ') + after)
+          << length << " at " << at;
+    }
+  }
+}
+
 TEST_F(TextScreenTest, TitleWrapsAfterFortyColumns) {
   Start(DisplayStatus{.Columns = 40});
   ClearScreen();
@@ -509,6 +528,37 @@ TEST_F(TextScreenTest, StreamColumnStaysAtItsTopOnAVeryLongLine) {
   EXPECT_EQ(Screen.StreamColumn, 255);
   PrintItem("w", Separator::Semicolon);  // still past the row: a new one
   EXPECT_EQ(output.Bytes.substr(300), "\r\nw");
+}
+
+// The file output gathers into a buffer of its own: pieces that fill it to
+// the last byte, cross its end or are larger than all of it still arrive
+// whole and in order.
+TEST(FileOutputTest, PiecesArriveWholeAndInOrderAcrossItsBuffer) {
+  std::FILE* const file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::string expected;
+  {
+    FileOutput out(fileno(file), "the test");
+    char next = 'a';
+    const auto send = [&](std::size_t size) {
+      std::string piece(size, '\0');
+      for (char& c : piece) c = next = next == 'z' ? 'a' : static_cast<char>(next + 1);
+      out.Send(piece);
+      expected += piece;
+    };
+    constexpr std::size_t kBuffer = 64 * 1024;
+    for (const std::size_t size :
+         {std::size_t{7}, kBuffer - 8, std::size_t{1}, kBuffer - 1, kBuffer + 5, std::size_t{3},
+          std::size_t{81}, std::size_t{80}, std::size_t{2}, kBuffer})
+      send(size);
+    out.Flush();
+  }
+  std::string written(expected.size() + 1, '\0');
+  std::rewind(file);
+  written.resize(std::fread(written.data(), 1, written.size(), file));
+  std::fclose(file);
+  EXPECT_EQ(written.size(), expected.size());
+  EXPECT_TRUE(written == expected);
 }
 
 }  // namespace
