@@ -512,4 +512,12 @@ for entry in "${fatal_errors[@]}"; do
   check_usable "redirected-$fault" "$fault redirected: terminal usable after"
 done
 
+# An exception that nothing catches ends the run through the program's own
+# terminate handler: one line on standard error, then abort (no core file).
+(ulimit -c 0; setsid -w "$faults" uncaught >/dev/null 2>"$work/uncaught.err" </dev/null)
+status=$?
+check_value "an uncaught exception: status 134 (abort) and one line" \
+  "134 julian-demo: internal error: terminated 1" \
+  "$status $(cat "$work/uncaught.err") $(wc -l <"$work/uncaught.err")"
+
 finish_checks

@@ -11,9 +11,13 @@
 //   subscript-out-of-range      the date converted to a day number has
 //                               month 13
 //   hold                        the run waits for a signal after its heading
+//   uncaught                    an exception that nothing catches leaves the
+//                               run after its heading (as running out of
+//                               memory would)
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include <unistd.h>
@@ -45,6 +49,7 @@ class FaultingClock final : public report::DateSource {
     if (fault_ == "division-by-zero") values::Wide(values::Real{1}) / values::Wide();
     if (fault_ == "type-mismatch") values::TextToNumber("12.5%");
     if (fault_ == "hold") ::pause();
+    if (fault_ == "uncaught") throw std::bad_alloc();
     return today;
   }
 
