@@ -1,6 +1,8 @@
 #include "report/program.h"
 
-#include <optional>
+#include <cstddef>
+#include <memory>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,25 +29,42 @@ int OpenTerminal(bool standardOutputIsTerminal) {
   return moved;
 }
 
+// The place of one of the run's program-wide objects, made there when the run
+// starts and never destroyed: a run ends in _exit, or with its status handed
+// straight to the exit, and none of these objects holds anything the system
+// does not take back. Unlike a static object it registers no exit handler,
+// which every start would pay for.
+template <typename T>
+class RunObject {
+ public:
+  template <typename... Arguments>
+  T& Make(Arguments&&... arguments) {
+    return *std::construct_at(reinterpret_cast<T*>(storage_),
+                              std::forward<Arguments>(arguments)...);
+  }
+
+ private:
+  alignas(T) std::byte storage_[sizeof(T)];
+};
+
+// With no terminal at all the screen still runs, in memory, unseen. Only the
+// display in use is made: each holds a whole screen of cells.
+RunObject<console::MemoryDisplay> unseen;
+RunObject<console::TerminalDisplay> shown;
+RunObject<console::FileOutput> standardOutput;
+
 }  // namespace
 
 int RunProgram(DateSource& dates) {
   const bool standardOutputIsTerminal = ::isatty(STDOUT_FILENO) == 1;
   const int terminal = OpenTerminal(standardOutputIsTerminal);
 
-  // With no terminal at all the screen still runs, in memory, unseen. Only
-  // the display in use is made: each holds a whole screen of cells.
-  static std::optional<console::MemoryDisplay> unseen;
-  static std::optional<console::TerminalDisplay> shown;
-  console::Display* display = nullptr;
-  if (terminal >= 0) {
-    display = &shown.emplace(terminal, console::QueryTerminalSize(terminal));
-  } else {
-    display = &unseen.emplace();
-  }
-
-  static console::FileOutput standardOutput(STDOUT_FILENO, "standard output");
-  console::StartScreen(*display, standardOutputIsTerminal ? nullptr : &standardOutput);
+  console::Display& display = terminal >= 0 ? static_cast<console::Display&>(shown.Make(
+                                                  terminal, console::QueryTerminalSize(terminal)))
+                                            : unseen.Make();
+  console::ByteOutput* const output =
+      standardOutputIsTerminal ? nullptr : &standardOutput.Make(STDOUT_FILENO, "standard output");
+  console::StartScreen(display, output);
 
   try {
     RunReport(dates);
