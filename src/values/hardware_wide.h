@@ -31,6 +31,13 @@ inline long double NearestInteger(long double x) {
   return std::rint(x);
 }
 
+// A whole number below 2^53 in magnitude, exactly, as a double: converting
+// that to an integer is one instruction, where converting the wide value
+// itself would switch the unit's rounding to truncation and back.
+inline double WholeAsDouble(long double whole) {
+  return static_cast<double>(whole);
+}
+
 }  // namespace wide_form
 
 inline Wide operator+(Wide a, Wide b) {
@@ -66,13 +73,13 @@ inline Wide Floor(Wide x) {
 inline Integer RoundToInteger(Wide x) {
   const long double nearest = wide_form::NearestInteger(x.value_);
   if (nearest < -32768.0L || nearest > 32767.0L) wide_form::StopWithOverflow();
-  return static_cast<Integer>(nearest);
+  return static_cast<Integer>(wide_form::WholeAsDouble(nearest));
 }
 
 inline Long RoundToLong(Wide x) {
   const long double nearest = wide_form::NearestInteger(x.value_);
   if (nearest < -2147483648.0L || nearest > 2147483647.0L) wide_form::StopWithOverflow();
-  return static_cast<Long>(nearest);
+  return static_cast<Long>(wide_form::WholeAsDouble(nearest));
 }
 
 }  // namespace values

@@ -58,6 +58,9 @@ constexpr Value Negate(Value value) {
 constexpr std::partial_ordering Compare(Value a, Value b) {
   return soft::Compare(a, b);
 }
+constexpr bool Less(Value a, Value b) {
+  return soft::Compare(a, b) < 0;
+}
 #else
 #if LDBL_MANT_DIG != 64 || LDBL_MAX_EXP != 16384
 #error "the wide format needs a long double with a 64-bit significand and a 15-bit exponent"
@@ -77,6 +80,9 @@ constexpr Value Negate(Value value) {
 }
 constexpr std::partial_ordering Compare(Value a, Value b) {
   return a <=> b;
+}
+constexpr bool Less(Value a, Value b) {
+  return a < b;
 }
 #endif
 }  // namespace wide_form
@@ -119,6 +125,13 @@ class Wide {
   friend std::partial_ordering operator<=>(Wide a, Wide b) {
     return wide_form::Compare(a.value_, b.value_);
   }
+  // Each ordering test is one comparison of the representation, not a
+  // three-way result tested afterwards: the calendar's month search makes
+  // dozens of them. No NaN exists, so each is the negation of another.
+  friend bool operator<(Wide a, Wide b) { return wide_form::Less(a.value_, b.value_); }
+  friend bool operator>(Wide a, Wide b) { return wide_form::Less(b.value_, a.value_); }
+  friend bool operator<=(Wide a, Wide b) { return !wide_form::Less(b.value_, a.value_); }
+  friend bool operator>=(Wide a, Wide b) { return !wide_form::Less(a.value_, b.value_); }
 
  private:
   struct Exact {};
