@@ -24,11 +24,14 @@ inline long double Checked(long double value) {
   return value;
 }
 
-// The integer nearest to x, ties to even: the run's rounding is to nearest.
-// rint rather than nearbyint: the same result, without saving and restoring
-// the floating-point state on every call (inexact is never trapped here).
+// The integer nearest to x, ties to even: the unit's own rounding
+// instruction, in the run's rounding to nearest (inexact is never trapped
+// here). Written as the instruction itself: as a library call, a compiler
+// may make it a call into the mathematical library (Clang does, for a value
+// that came from a real), which would then be loaded at every start.
 inline long double NearestInteger(long double x) {
-  return std::rint(x);
+  asm("frndint" : "+t"(x));
+  return x;
 }
 
 // A whole number below 2^53 in magnitude, exactly, as a double: converting
@@ -67,7 +70,11 @@ inline Double StoreAsDouble(Wide x) {
 }
 
 inline Wide Floor(Wide x) {
-  return Wide(std::floor(x.value_), Wide::Exact{});
+  // The nearest whole number, less one where it lies above x: no library
+  // call, and the rounding stays to nearest throughout. A whole number above
+  // x is at most 2^63, where less one is still exact; -0 stays -0.
+  const long double nearest = wide_form::NearestInteger(x.value_);
+  return Wide(nearest > x.value_ ? nearest - 1 : nearest, Wide::Exact{});
 }
 
 inline Integer RoundToInteger(Wide x) {
