@@ -279,7 +279,10 @@ class StreamModel {
 // Every cell of the display, row by row, as MemoryDisplay holds them.
 using Cells = std::array<Cell, kRows * kColumns>;
 
+// Every cell, rows one after the other. A display writes its untouched rows
+// out only when they are looked at, so the last row is looked at first.
 const Cell* CellsOf(const MemoryDisplay& display) {
+  display.At(MemoryDisplay::kMaxRows, 1);
   return &display.At(1, 1);
 }
 
