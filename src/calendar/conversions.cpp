@@ -41,19 +41,11 @@ Real SliceValue(std::string_view slice) {
 }
 
 // The date text is written in place, one part after the other, and copied
-// into the text at once. A part's text is TrimLeft(NumberText(value)), and
-// for a whole number from 0 to 9,999,999 that is just its digits: such a
-// real is written in full, after the space of its sign position. Every
-// month, day and year the conversion gives for a year from 0 on is such a
-// number, so those digits are written directly; any other value takes the
-// general way. Month and day are padded to two characters: "7" becomes "07".
+// into the text at once. A part is TrimLeft(NumberText(value)); month and day
+// are padded to two characters: "7" becomes "07".
 class DateTextWriter {
  public:
   void Append(Real value, int width) {
-    if (IsPlainWholeNumber(value)) {
-      AppendDigits(static_cast<std::uint32_t>(value), width);
-      return;
-    }
     const Text digits = values::TrimLeft(values::NumberText(value));
     for (int padding = width - values::TextLength(digits); padding > 0; --padding) Put('0');
     for (const char c : digits) Put(c);
@@ -64,20 +56,6 @@ class DateTextWriter {
   Text Written() const { return Text(text_, length_); }
 
  private:
-  static bool IsPlainWholeNumber(Real value) {
-    return value >= 0 && value < 1e7f &&
-           value == static_cast<Real>(static_cast<std::uint32_t>(value));
-  }
-
-  // The digits, with zeros before them up to `width`.
-  void AppendDigits(std::uint32_t value, int width) {
-    char digits[7];  // below 10^7
-    int count = 0;
-    for (; value != 0 || count < width; value /= 10)
-      digits[count++] = static_cast<char>('0' + value % 10);
-    while (count > 0) Put(digits[--count]);
-  }
-
   // A real's text has at most 13 characters: three of them and two dashes.
   char text_[3 * 13 + 2];
   std::size_t length_ = 0;
