@@ -216,8 +216,8 @@ TerminalSize QueryTerminalSize(int fd) {
 
 DisplayStatus TextModeFor(TerminalSize size) {
   DisplayStatus status;
-  status.Columns = size.Columns >= 80 ? 80 : 40;
-  status.Rows = size.Rows >= 50 ? 50 : size.Rows >= 43 ? 43 : 25;
+  status.Columns = size.Columns == 40 ? 40 : 80;
+  status.Rows = size.Rows == 43 || size.Rows == 50 ? size.Rows : 25;
   return status;
 }
 

@@ -73,14 +73,16 @@ inline constexpr std::string_view kTerminalRestore = "\x18\x1b[0m\x1b[?25h";
 // corner and the rest blank.
 std::string ComposeTerminalPicture(const MemoryDisplay& cells, TerminalSize size);
 
-// The PC text mode a terminal of `size` shows: the widest (80 or 40 columns)
-// and tallest (50, 43 or 25 rows) that fits, or the smallest when none does,
-// in text mode with the cursor visible at row 1, column 1.
+// The PC text mode a terminal of `size` shows, in text mode with the cursor
+// visible at row 1, column 1: a terminal of exactly 40 columns shows the
+// 40-column mode and one of exactly 43 or 50 rows that many rows, as a PC
+// display in such a mode reports itself; every other size is the standard
+// 80 x 25 screen, shown as far as it fits.
 DisplayStatus TextModeFor(TerminalSize size);
 
 // The emulated screen on a real terminal: keeps its cells in memory, as a
-// display in the text mode that fits the terminal, and presents them in one
-// write.
+// display in the text mode that the terminal's size calls for, and presents
+// them in one write.
 class TerminalDisplay final : public MemoryDisplay {
  public:
   TerminalDisplay(int fd, TerminalSize size)

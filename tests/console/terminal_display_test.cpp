@@ -508,15 +508,27 @@ TEST(QueryTerminalSize, ReadsTheWindowSizeOrFallsBackTo80By25) {
   ::close(master);
 }
 
-TEST(TextModeFor, TheWidestAndTallestModeThatFitsTheTerminal) {
+TEST(TextModeFor, The80By25ScreenUnlessTheTerminalShowsAnotherModesExactSize) {
   struct Case {
     TerminalSize terminal;
     int columns, rows;
   };
+  // One row per terminal: its size, then the screen it gets.
   const Case cases[] = {
-      {{80, 25}, 80, 25}, {{132, 43}, 80, 43}, {{200, 60}, 80, 50}, {{80, 49}, 80, 43},
-      {{80, 50}, 80, 50}, {{79, 25}, 40, 25},  {{60, 20}, 40, 25},  {{40, 25}, 40, 25},
-      {{30, 10}, 40, 25},  // nothing fits: the smallest mode, of which a part shows
+      {{80, 25}, 80, 25},   // the PC's own size
+      {{40, 25}, 40, 25},   // the 40-column mode
+      {{80, 43}, 80, 43},   // the 43- and 50-row modes
+      {{80, 50}, 80, 50},   //
+      {{40, 50}, 40, 50},   //
+      {{132, 43}, 80, 43},  // 43 rows on a wide terminal: the 43-row mode
+      {{79, 25}, 80, 25},   // one column short of 80: 80 x 25, clipped, not 40 wide
+      {{60, 20}, 80, 25},   //
+      {{41, 24}, 80, 25},   //
+      {{39, 25}, 80, 25},   //
+      {{80, 49}, 80, 25},   // a row short of 50, a row more: no mode of that height
+      {{80, 51}, 80, 25},   //
+      {{200, 60}, 80, 25},  // larger than every mode: 80 x 25, the rest cleared
+      {{30, 10}, 80, 25},   //
   };
   for (const Case& c : cases) {
     const DisplayStatus status = TextModeFor(c.terminal);

@@ -5,11 +5,11 @@
 # size (julian-demo-model), and the report written out by hand below, so that
 # a fault shared by the model and the terminal display is caught too.
 #
-# The program emulates the widest (80 or 40 columns) and tallest (50, 43 or 25
-# rows) PC text mode that fits the terminal. The screen stands in the
-# terminal's top-left corner: the rest of a larger terminal is cleared in its
-# default colours, and a smaller one shows the part that fits, with nothing
-# wrapped or scrolled, and the cursor on a row that exists.
+# The program emulates the 80 x 25 PC screen, or another PC text mode where the
+# terminal has exactly its size: 40 columns, or 43 or 50 rows. The screen
+# stands in the terminal's top-left corner: the rest of a larger terminal is
+# cleared in its default colours, and a smaller one shows the part that fits,
+# with nothing wrapped or scrolled, and the cursor on a row that exists.
 #
 # Usage: terminal_sizes_test.sh PATH_TO_julian-demo PATH_TO_julian-demo-model
 # Prints one line per check; exits 0 when all pass, 1 when any fails, and 77
@@ -65,14 +65,15 @@ EOF
 #   terminal   screen   cursor (row column)
 sizes=(
   "80 25       80 25    12 1"  # the PC's own size
-  "132 43      80 43    12 1"  # wider and taller: the 43-row mode
-  "200 60      80 50    12 1"  # larger than every mode: the 50-row mode
+  "132 43      80 43    12 1"  # 43 rows: the 43-row mode, the rest cleared
   "80 43       80 43    12 1"
   "80 50       80 50    12 1"
+  "200 60      80 25    12 1"  # no mode's size: 80 x 25, the rest cleared
   "80 24       80 25    12 1"  # one row short: the bottom row is not shown
   "40 25       40 25    17 1"  # the 40-column mode
-  "60 20       40 25    17 1"  # too narrow for 80, too short for 25: 20 rows of 40 x 25
-  "20 8        40 25     8 1"  # the report's end lies below the terminal
+  "79 25       80 25    12 1"  # one column short: 80 x 25, clipped, nothing wrapped
+  "60 20       80 25    12 1"  # the title (55 columns) stands whole on row 1
+  "20 8        80 25     8 1"  # the report's end lies below the terminal
 )
 
 for size in "${sizes[@]}"; do
