@@ -1,3 +1,6 @@
+include(CheckCXXSourceCompiles)
+include(CheckLinkerFlag)
+
 # The settings every target of the project gets.
 function(julian_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
@@ -11,3 +14,45 @@ if(JULIAN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# How a program built from the library is linked. Start-up is the program's
+# whole cost: the C++ runtime goes into the binary, while the C library stays
+# shared so that date-faking tools still reach its clock. Of the runtime only
+# what the program calls is kept (every function and object in a section of
+# its own, the unused ones dropped), and no library is loaded that no symbol
+# needs: a smaller image is fewer pages to map, relocate and fault in at every
+# start. Each linker option is used only where this linker takes it.
+check_linker_flag(CXX -Wl,--gc-sections JULIAN_LINKER_GC_SECTIONS)
+check_linker_flag(CXX -Wl,--as-needed JULIAN_LINKER_AS_NEEDED)
+
+# The runtime's verbose terminate handler brings its demangler along: a third
+# of the program's code and dozens of relocations that every start pays for.
+# Where the runtime has that handler and the linker can put another in its
+# place, the program's one-line handler (src/frame/terminate.cpp) takes it.
+set(JULIAN_TERMINATE_WRAP -Wl,--wrap=_ZN9__gnu_cxx27__verbose_terminate_handlerEv)
+set(CMAKE_REQUIRED_LINK_OPTIONS -static-libstdc++ ${JULIAN_TERMINATE_WRAP})
+check_cxx_source_compiles("
+  #include <cstdlib>
+  #include <exception>
+  namespace __gnu_cxx { void __verbose_terminate_handler(); }
+  extern \"C\" void __wrap__ZN9__gnu_cxx27__verbose_terminate_handlerEv() { std::abort(); }
+  int main() { std::set_terminate(__gnu_cxx::__verbose_terminate_handler); }"
+  JULIAN_WRAPS_TERMINATE_HANDLER)
+unset(CMAKE_REQUIRED_LINK_OPTIONS)
+add_library(julian_terminate_handler OBJECT ${PROJECT_SOURCE_DIR}/src/frame/terminate.cpp)
+julian_target_defaults(julian_terminate_handler)
+
+function(julian_link_as_program target)
+  target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  if(JULIAN_LINKER_GC_SECTIONS)
+    target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
+    target_link_options(${target} PRIVATE -Wl,--gc-sections)
+  endif()
+  if(JULIAN_LINKER_AS_NEEDED)
+    target_link_options(${target} PRIVATE -Wl,--as-needed)
+  endif()
+  if(JULIAN_WRAPS_TERMINATE_HANDLER)
+    target_link_libraries(${target} PRIVATE julian_terminate_handler)
+    target_link_options(${target} PRIVATE ${JULIAN_TERMINATE_WRAP})
+  endif()
+endfunction()

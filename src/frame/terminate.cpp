@@ -3,7 +3,7 @@
 // default, the verbose handler, names the exception's type, and to do so it
 // carries a whole demangler: a third of the program's code and dozens of
 // relocations that every start pays for, for a message no run should show.
-// The program's link puts this handler in its place (see CMakeLists.txt):
+// The program's link puts this handler in its place (julian_link_as_program):
 // one line on standard error, then abort, as the runtime would.
 #include <cstdlib>
 
