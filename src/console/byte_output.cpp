@@ -1,5 +1,7 @@
 #include "console/byte_output.h"
 
+#include <cstring>
+
 #include "frame/output.h"
 
 namespace console {
@@ -15,7 +17,7 @@ void FileOutput::Take(std::string_view bytes) {
     frame::WriteAll(fd_, bytes, destination_);
     return;
   }
-  CopyBytes(room_, bytes.data(), bytes.size());
+  std::memcpy(room_, bytes.data(), bytes.size());
   room_ += bytes.size();
 }
 

@@ -23,7 +23,7 @@ class ByteOutput {
     // Strictly less: the room is never left full, so a gathering output is
     // always the one to decide when to hand its bytes on.
     if (bytes.size() < static_cast<std::size_t>(roomEnd_ - room_)) {
-      CopyBytes(room_, bytes.data(), bytes.size());
+      std::memcpy(room_, bytes.data(), bytes.size());
       room_ += bytes.size();
     } else {
       Take(bytes);
@@ -33,34 +33,12 @@ class ByteOutput {
   virtual void Flush() = 0;
 
  protected:
-  // The pieces sent are a few bytes to a line long, where a call into the C
-  // library's copy costs more than the copy: those are copied a word at a
-  // time, the last word (for a piece under a word, the last half or quarter
-  // word) overlapping bytes already copied.
-  static void CopyBytes(char* to, const char* from, std::size_t count) {
-    if (count > kLongestLine) {
-      std::memcpy(to, from, count);
-    } else if (count >= 8) {
-      for (std::size_t at = 0; at + 8 < count; at += 8) std::memcpy(to + at, from + at, 8);
-      std::memcpy(to + count - 8, from + count - 8, 8);
-    } else if (count >= 4) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + count - 4, from + count - 4, 4);
-    } else if (count > 0) {
-      to[0] = from[0];
-      to[count / 2] = from[count / 2];
-      to[count - 1] = from[count - 1];
-    }
-  }
-
   // Where Send puts the next bytes, and the end of that room; none at all
   // until the output makes some.
   char* room_ = nullptr;
   char* roomEnd_ = nullptr;
 
  private:
-  static constexpr std::size_t kLongestLine = 80;
-
   // Takes bytes that Send found no room for.
   virtual void Take(std::string_view bytes) = 0;
 };

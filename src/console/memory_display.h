@@ -3,9 +3,9 @@
 // read the cells back; the terminal display keeps its cells in one too.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <string>
 
 #include "console/display.h"
@@ -47,14 +47,7 @@ class MemoryDisplay : public Display {
   // What stands on the display now. Rows and columns are 1-based.
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
-  const Cell& At(int row, int column) const {
-    WriteBlankRows(row);
-    return Cells()[Index(row, column)];
-  }
-  // Rows from this one on hold Cell{} in every cell and have not been written
-  // since the display was made or switched mode; past the last row when
-  // every row has been. Drawing can send them without reading their cells.
-  int FirstUntouchedRow() const { return firstUnwrittenRow_; }
+  const Cell& At(int row, int column) const { return cells_[Index(row, column)]; }
   // The character codes of a row, trailing spaces dropped.
   std::string RowText(int row) const;
   int CursorRow() const { return cursorRow_; }
@@ -73,27 +66,14 @@ class MemoryDisplay : public Display {
     return static_cast<std::size_t>((row - 1) * kMaxColumns + (column - 1));
   }
 
+  // Every row the widest mode's width, whatever the mode shows.
   static constexpr int kCells = kMaxColumns * kMaxRows;
-
-  // Rows from firstUnwrittenRow_ on show Cell{} throughout without their
-  // cells having been written: a run that clears the screen in grey, or sends
-  // its output elsewhere, never has to fill the display cell by cell. Rows are
-  // written out when an operation changes them or their cells are looked at.
-  void WriteBlankRows(int lastRow) const {
-    if (lastRow >= firstUnwrittenRow_) WriteBlankRowsFrom(firstUnwrittenRow_, lastRow);
-  }
-  void WriteBlankRowsFrom(int firstRow, int lastRow) const;
-
-  // The cells live in storage of their own that nothing initialises, rows
-  // taking their values only as they are written out.
-  Cell* Cells() const { return std::launder(reinterpret_cast<Cell*>(cellStorage_)); }
 
   DisplayStatus start_;
   BorderKind border_;
   int columns_;
   int rows_;
-  alignas(Cell) mutable std::byte cellStorage_[sizeof(Cell) * kCells];
-  mutable int firstUnwrittenRow_ = 1;
+  std::array<Cell, kCells> cells_;
   int cursorRow_;
   int cursorColumn_;
   bool cursorHidden_;

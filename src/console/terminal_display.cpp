@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -75,50 +74,21 @@ char* WriteRendition(char* out, std::uint8_t attribute) {
   return out;
 }
 
-// Most of a screen is text in one colour and blank margins, and every cell of
-// it is sent, so cells are taken four at a time as one 64-bit word wherever
-// they are plain: the same rendition, and a character code from ' ' to '~',
-// whose glyph is that very byte. A word holds each cell as a 16-bit lane, its
-// code in the low byte, where the machine stores words little-end first.
-constexpr bool kCellsAsWords = std::endian::native == std::endian::little;
-static_assert(sizeof(Cell) == 2 && offsetof(Cell, Code) == 0);
-constexpr std::uint64_t kEachCell = 0x0001000100010001u;
-constexpr std::uint64_t kCodeBytes = 0x00FFu * kEachCell;
-
-constexpr bool IsPlain(int code) {
-  return code >= ' ' && code <= '~';
-}
-static_assert([] {
-  for (int code = 0; code < 256; ++code) {
-    const GlyphBytes& glyph = kGlyphBytes[static_cast<std::size_t>(code)];
-    if (IsPlain(code) != (glyph.Length == 1 && glyph.Bytes[0] == code)) return false;
+// A run of blanks in one attribute, sent as spaces eight cells at a time.
+// Most of every screen is such runs, and every cell of it is sent: compared
+// eight at a time as bytes, they skip the steps that each cell would take one
+// by one, which on a blank screen are most of the picture's work. Gives the
+// first cell after the run, which is `cell` when fewer than eight blanks
+// follow.
+const Cell* WriteBlankRun(char*& out, const Cell* cell, const Cell* end) {
+  constexpr int kStep = 8;
+  std::array<Cell, kStep> blanks;
+  blanks.fill(Cell{' ', cell->Attribute});
+  while (end - cell >= kStep && std::memcmp(cell, blanks.data(), sizeof blanks) == 0) {
+    out = std::fill_n(out, kStep, ' ');
+    cell += kStep;
   }
-  return true;
-}());
-
-std::uint64_t FourCells(const Cell* cells) {
-  std::uint64_t word;
-  std::memcpy(&word, cells, sizeof word);
-  return word;
-}
-
-// Whether every code of a word of cells, its attribute bytes cleared, is
-// plain: ' ' to '~' are exactly the codes that 0x60 lifts into 0x80 to 0xDE,
-// and no lane can carry into the next.
-constexpr bool AllPlain(std::uint64_t codes) {
-  const std::uint64_t lifted = codes + 0x60 * kEachCell;
-  return (lifted & 0x0180 * kEachCell) == 0x0080 * kEachCell &&
-         ((lifted + 0x21 * kEachCell) & 0x0100 * kEachCell) == 0;
-}
-static_assert(AllPlain(0x007E0020007A0041u) && !AllPlain(0x0041001F00410041u) &&
-              !AllPlain(0x007F004100410041u) && !AllPlain(0x00FF004100410041u));
-
-// The four codes of a word of plain cells, in order, as four bytes.
-char* WriteFourCodes(char* out, std::uint64_t codes) {
-  const std::uint64_t pairs = (codes | codes >> 8) & 0x0000FFFF0000FFFFu;
-  const auto bytes = static_cast<std::uint32_t>(pairs | pairs >> 16);
-  std::memcpy(out, &bytes, sizeof bytes);
-  return out + sizeof bytes;
+  return cell;
 }
 
 // One row of cells: a rendition wherever the attribute changes from the last
@@ -129,39 +99,15 @@ char* WriteRow(char* out, const Cell* cell, const Cell* end, int& lastAttribute)
       out = WriteRendition(out, cell->Attribute);
       lastAttribute = cell->Attribute;
     }
-    out = WriteGlyph(out, cell->Code);
-    ++cell;
-    if constexpr (kCellsAsWords) {
-      const std::uint64_t attributes = kEachCell * (std::uint64_t{cell[-1].Attribute} << 8);
-      const std::uint64_t blanks = attributes | (' ' * kEachCell);
-      // Blank margins eight cells at a time, then text four at a time.
-      while (end - cell >= 8 && FourCells(cell) == blanks && FourCells(cell + 4) == blanks) {
-        std::memcpy(out, "        ", 8);
-        out += 8;
-        cell += 8;
-      }
-      while (end - cell >= 4) {
-        const std::uint64_t four = FourCells(cell);
-        if ((four & ~kCodeBytes) != attributes || !AllPlain(four & kCodeBytes)) break;
-        out = WriteFourCodes(out, four & kCodeBytes);
-        cell += 4;
-      }
+    const Cell* const afterBlanks = cell->Code == ' ' ? WriteBlankRun(out, cell, end) : cell;
+    if (afterBlanks == cell) {
+      out = WriteGlyph(out, cell->Code);
+      ++cell;
+    } else {
+      cell = afterBlanks;
     }
   }
   return out;
-}
-
-// A row no operation has touched: blanks in the cleared screen's grey, sent
-// without reading the cells. Most of a report's screen is such rows.
-char* WriteUntouchedRow(char* out, int columns, int& lastAttribute) {
-  constexpr Cell kUntouched{};
-  if (lastAttribute != kUntouched.Attribute) {
-    out = WriteRendition(out, kUntouched.Attribute);
-    lastAttribute = kUntouched.Attribute;
-  }
-  static_assert(IsPlain(kUntouched.Code));
-  std::memset(out, kUntouched.Code, static_cast<std::size_t>(columns));
-  return out + columns;
 }
 
 // The whole picture at `out`, which has room for kLongestPicture bytes;
@@ -183,12 +129,8 @@ char* WritePicture(char* out, const MemoryDisplay& cells, TerminalSize size) {
   int lastAttribute = -1;  // none sent yet
   for (int row = 1; row <= rows && columns > 0; ++row) {
     out = WriteCursorPosition(out, row, 1);
-    if (row >= cells.FirstUntouchedRow()) {
-      out = WriteUntouchedRow(out, columns, lastAttribute);
-    } else {
-      const Cell* const first = &cells.At(row, 1);
-      out = WriteRow(out, first, first + columns, lastAttribute);
-    }
+    const Cell* const first = &cells.At(row, 1);
+    out = WriteRow(out, first, first + columns, lastAttribute);
   }
 
   // The line-full state (column Width + 1) shows the cursor on the last

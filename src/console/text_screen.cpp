@@ -1,7 +1,6 @@
 #include "console/text_screen.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "frame/exit.h"
 #include "frame/fatal_error.h"
@@ -170,33 +169,16 @@ void ActOnControlCode(std::uint8_t code) {
 }
 
 // Whether `text` holds no code below 32, which decides whether it can go out
-// in one step. Looked at a word of eight bytes at a time: a word holds such a
-// byte exactly when taking 32 from each of its bytes sets the top bit of a
-// byte whose own top bit was clear.
+// in one step.
 bool HasNoControlCode(std::string_view text) {
-  constexpr std::uint64_t kEachByte = 0x0101010101010101u;
-  const auto anyBelow32 = [](const char* bytes) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return ((word - 0x20 * kEachByte) & ~word & 0x80 * kEachByte) != 0;
-  };
-  const char* bytes = text.data();
-  std::size_t left = text.size();
-  if (left < 8) {
-    for (; left > 0; --left, ++bytes)
-      if (static_cast<unsigned char>(*bytes) < 32) return false;
-    return true;
-  }
-  for (; left > 8; left -= 8, bytes += 8)
-    if (anyBelow32(bytes)) return false;
-  return !anyBelow32(bytes + left - 8);  // the last word, overlapping the one before
+  return std::none_of(text.begin(), text.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 32; });
 }
 
 // Text with no control code goes to standard output in one step, and to the
 // display in one step when it ends within the row; the cells and the cursor
-// end as if written one by one. It is the step of nearly every item, so it is
-// made in line wherever it is used.
-[[gnu::always_inline]] inline bool PlacePlain(std::string_view text) {
+// end as if written one by one.
+bool PlacePlain(std::string_view text) {
   TextScreen& s = Screen;
   if (s.ToStandardOutput) {
     s.Output->Send(text);
