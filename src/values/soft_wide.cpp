@@ -130,7 +130,7 @@ WideValue FromParts(std::uint64_t significand, int exponent) {
   return RoundAndPackWide({false, bounded, significand});
 }
 
-WideNumber TakeApart(WideValue x) {
+WideParts TakeApart(WideValue x) {
   if (x.Significand == 0) return {x.Negative, 0, 0};
   const int shift = std::countl_zero(x.Significand);  // 0 unless subnormal
   const Unrounded u = Unpacked(x);
@@ -178,8 +178,8 @@ WideValue Divide(WideValue a, WideValue b) {
   if (b.Significand == 0) frame::Raise(frame::ErrorNumber::DivisionByZero);
   const bool negative = a.Negative != b.Negative;
   if (a.Significand == 0) return {negative, 0, 0};
-  const WideNumber x = TakeApart(a);
-  const WideNumber y = TakeApart(b);
+  const WideParts x = TakeApart(a);
+  const WideParts y = TakeApart(b);
   // Both significands lie in [2^63, 2^64), so x * 2^64 / y lies in
   // (2^63, 2^65). One more quotient bit when it is below 2^64 gives 65 bits
   // in all: the 64 to keep and the half-way bit, with the remainder telling
@@ -265,8 +265,7 @@ Wide Wide::FromParts(std::uint64_t significand, int exponent) {
 }
 
 WideParts Wide::Parts() const {
-  const soft::WideNumber number = soft::TakeApart(value_);
-  return {number.Negative, number.Exponent, number.Significand};
+  return soft::TakeApart(value_);
 }
 
 Wide operator+(Wide a, Wide b) {

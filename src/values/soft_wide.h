@@ -18,6 +18,19 @@
 #include <cstdint>
 #include <limits>
 
+namespace values {
+
+// A wide value taken apart, in either form: (-1)^Negative x Significand x
+// 2^Exponent, exactly, with the top bit of Significand set; zero has
+// Significand 0 and Exponent 0.
+struct WideParts {
+  bool Negative;
+  int Exponent;
+  std::uint64_t Significand;
+};
+
+}  // namespace values
+
 namespace values::soft {
 
 static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559);
@@ -35,14 +48,6 @@ struct WideValue {
 
 inline constexpr int kWideBias = 16383;
 inline constexpr int kGreatestWideExponent = 32766;  // 32767 would be infinity or NaN
-
-// A value taken apart: (-1)^Negative x Significand x 2^Exponent, with the top
-// bit of Significand set; zero has Significand 0 and Exponent 0.
-struct WideNumber {
-  bool Negative;
-  int Exponent;
-  std::uint64_t Significand;
-};
 
 // magnitude x 2^exponent, which every real, double and 32-bit integer is
 // with a magnitude below 2^53 and an exponent from -1074 to 971: its leading
@@ -104,7 +109,7 @@ constexpr std::weak_ordering Compare(WideValue a, WideValue b) {
 // significand x 2^exponent, rounded where it does not fit; "Overflow"
 // beyond the wide range.
 WideValue FromParts(std::uint64_t significand, int exponent);
-WideNumber TakeApart(WideValue x);
+WideParts TakeApart(WideValue x);
 
 WideValue Add(WideValue a, WideValue b);
 WideValue Subtract(WideValue a, WideValue b);

@@ -19,9 +19,8 @@
 #include <limits>
 #include <type_traits>
 
-#if JULIAN_SOFT_WIDE
+// In either form: WideParts, which Wide::Parts gives, is defined there.
 #include "values/soft_wide.h"
-#endif
 
 namespace values {
 
@@ -86,14 +85,6 @@ constexpr bool Less(Value a, Value b) {
 }
 #endif
 }  // namespace wide_form
-
-// A wide value taken apart: (-1)^Negative x Significand x 2^Exponent, exactly.
-// Zero has Significand 0.
-struct WideParts {
-  bool Negative;
-  int Exponent;
-  std::uint64_t Significand;
-};
 
 class Wide {
  public:

@@ -293,30 +293,35 @@ TEST(TerminalPicture, EveryCodeShowsItsCodePage437Glyph) {
   EXPECT_EQ(terminal.Bells(), 0);                      // code 7 is a bullet, not a bell
 }
 
-TEST(TerminalPicture, NarrowScreenFillsTheLeftColumnsOnly) {
+// A 40-column screen whose first row is written to its right edge, and its
+// bottom-right cell in another attribute.
+MemoryDisplay FortyColumnScreen() {
   MemoryDisplay display;
   display.SwitchToTextMode(40, 25);
   display.StoreCharacters(1, 1, "forty columns fill this row to the edge.", 2);
   display.StoreCharacters(25, 40, "$", 0x1E);
-  Terminal terminal(kStandard);
-  ShowOn(terminal, display, kStandard);
-  EXPECT_TRUE(ShowsScreen(terminal, display, kStandard));
+  return display;
 }
 
-TEST(TerminalPicture, SmallerTerminalShowsThePartThatFitsUnwrapped) {
-  const MemoryDisplay display = NumberedRowsScreen();
-  const TerminalSize small{60, 20};
-  Terminal terminal(small);
-  ShowOn(terminal, display, small);
-  EXPECT_TRUE(ShowsScreen(terminal, display, small));
-}
-
-TEST(TerminalPicture, LargerTerminalShowsTheScreenTopLeftAndTheRestBlank) {
-  const MemoryDisplay display = NumberedRowsScreen();
-  const TerminalSize large{132, 43};
-  Terminal terminal(large);
-  ShowOn(terminal, display, large);
-  EXPECT_TRUE(ShowsScreen(terminal, display, large));
+TEST(TerminalPicture, ScreenStandsTopLeftCutToTheTerminalAndTheRestIsBlank) {
+  struct Case {
+    const char* What;
+    MemoryDisplay (*Screen)();
+    TerminalSize Size;
+  };
+  const Case cases[] = {
+      // Columns 41 to 80 are erased: what an earlier program left there goes.
+      {"a narrow screen fills the left columns only", FortyColumnScreen, kStandard},
+      // 80-column rows on 60 columns, 25 rows on 20: nothing wraps or scrolls.
+      {"a smaller terminal shows the part that fits", NumberedRowsScreen, {60, 20}},
+      {"a larger terminal shows the rest blank", NumberedRowsScreen, {132, 43}},
+  };
+  for (const Case& c : cases) {
+    const MemoryDisplay display = c.Screen();
+    Terminal terminal(c.Size);
+    ShowOn(terminal, display, c.Size);
+    EXPECT_TRUE(ShowsScreen(terminal, display, c.Size)) << c.What;
+  }
 }
 
 TEST(TerminalPicture, CursorShowsAtTheScreenCursorWithinScreenAndTerminal) {

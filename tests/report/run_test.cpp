@@ -1,7 +1,10 @@
 #include "report/run.h"
 
+#include <algorithm>
 #include <array>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -65,126 +68,109 @@ class RunTest : public ::testing::Test {
   console::CollectedOutput output;
 };
 
-// The report's rows, each as far as the run wrote it: every character of
-// these, the gaps TabTo made included, stands in green, and nothing else.
-struct Report {
-  CalendarDate date;
-  std::array<std::string_view, 11> rows;
+// What the report says of one day; the rest of it is the same every day.
+struct Day {
+  CalendarDate Date;
+  std::string_view Text;  // month-day-year, as the report writes it
+  std::string_view Number;
+  std::string_view Weekday;
+  std::string_view DayOfYear;
+  std::string_view Month;
 };
 
-// clang-format off
-const Report kReports[] = {
-    {{2024, 12, 31}, {
-        "* * * GREGORIAN > JULIAN > GREGORIAN DEMO PROGRAM * * *",
-        "",
-        "  DOS Date of 12-31-2024 Converted to Julian and Back",
-        "",
-        "          12-31-2024  >  45656  >  12-31-2024",
-        "",
-        "             Day of the week ..... Tuesday",
-        "",
-        "             Day of the Year ..... 366 ",
-        "",
-        "             Month of the Year ... December"}},
-    {{1980, 1, 1}, {
-        "* * * GREGORIAN > JULIAN > GREGORIAN DEMO PROGRAM * * *",
-        "",
-        "  DOS Date of 01-01-1980 Converted to Julian and Back",
-        "",
-        "          01-01-1980  >  29220  >  01-01-1980",
-        "",
-        "             Day of the week ..... Tuesday",
-        "",
-        "             Day of the Year ..... 1 ",
-        "",
-        "             Month of the Year ... January"}},
-    {{2000, 2, 29}, {
-        "* * * GREGORIAN > JULIAN > GREGORIAN DEMO PROGRAM * * *",
-        "",
-        "  DOS Date of 02-29-2000 Converted to Julian and Back",
-        "",
-        "          02-29-2000  >  36584  >  02-29-2000",
-        "",
-        "             Day of the week ..... Tuesday",
-        "",
-        "             Day of the Year ..... 60 ",
-        "",
-        "             Month of the Year ... February"}},
-    {{2000, 3, 1}, {
-        "* * * GREGORIAN > JULIAN > GREGORIAN DEMO PROGRAM * * *",
-        "",
-        "  DOS Date of 03-01-2000 Converted to Julian and Back",
-        "",
-        "          03-01-2000  >  36585  >  03-01-2000",
-        "",
-        "             Day of the week ..... Wednesday",
-        "",
-        "             Day of the Year ..... 61 ",
-        "",
-        "             Month of the Year ... March"}},
-};
-// clang-format on
-
-TEST_F(RunTest, ReportStandsGreenOnTheClearedScreen) {
-  for (const Report& report : kReports) {
-    SetUp();
-    // Whatever stood on the display before the run is cleared away.
-    display.StoreCharacters(14, 1, "old prompt", 0x4F);
-    console::StartScreen(display, nullptr);
-    DateSequence dates({report.date});
-    RunReport(dates);
-
-    for (int row = 1; row <= 25; ++row) {
-      const std::string_view expected = row <= 11 ? report.rows[row - 1] : "";
-      for (int column = 1; column <= 80; ++column) {
-        const bool written = column <= static_cast<int>(expected.size());
-        const console::Cell cell = display.At(row, column);
-        ASSERT_EQ(cell.Code, written ? expected[column - 1] : ' ') << row << "," << column;
-        ASSERT_EQ(cell.Attribute, written ? 2 : 7) << row << "," << column;
-      }
-    }
-    EXPECT_EQ(console::Screen.CursorRow, 12);
-    EXPECT_EQ(console::Screen.CursorColumn, 1);
-    EXPECT_EQ(dates.reads, 4u);  // the heading, then three for the results
-  }
+void PrintTo(const Day& day, std::ostream* out) {
+  *out << day.Text;
 }
 
-TEST_F(RunTest, RedirectedReportIsItsRowsWithCrLf) {
-  for (const Report& report : kReports) {
-    SetUp();
-    output.Bytes.clear();
-    display.StoreCharacters(14, 1, "old prompt", 0x4F);
-    console::StartScreen(display, &output);
-    DateSequence dates({report.date});
-    RunReport(dates);
+// The report's rows, each as far as the run wrote it: every character of
+// these, the gaps TabTo made included, stands in green, and nothing else.
+// `read` is the date the heading and the conversion start from; `day` gives
+// the Julian day number and everything after it.
+std::array<std::string, 11> ReportRows(std::string_view read, const Day& day) {
+  const std::string date(read);
+  return {
+      "* * * GREGORIAN > JULIAN > GREGORIAN DEMO PROGRAM * * *",
+      "",
+      "  DOS Date of " + date + " Converted to Julian and Back",
+      "",
+      "          " + date + "  >  " + std::string(day.Number) + "  >  " + std::string(day.Text),
+      "",
+      "             Day of the week ..... " + std::string(day.Weekday),
+      "",
+      "             Day of the Year ..... " + std::string(day.DayOfYear) + " ",
+      "",
+      "             Month of the Year ... " + std::string(day.Month),
+  };
+}
 
-    std::string expected;
-    for (const std::string_view row : report.rows) expected.append(row).append("\r\n");
-    EXPECT_EQ(output.Bytes, expected);
-    // The display is still cleared, and the report stays off it.
-    for (int row = 1; row <= 25; ++row) ASSERT_EQ(display.RowText(row), "") << row;
-    EXPECT_EQ(display.At(14, 1).Attribute, 7);
+// The report as redirected output: each row ended by CR LF.
+std::string ReportBytes(const std::array<std::string, 11>& rows) {
+  std::string bytes;
+  for (const std::string& row : rows) bytes.append(row).append("\r\n");
+  return bytes;
+}
+
+const Day kDays[] = {
+    {{2024, 12, 31}, "12-31-2024", "45656", "Tuesday", "366", "December"},  // a leap year's last
+    {{1980, 1, 1}, "01-01-1980", "29220", "Tuesday", "1", "January"},  // the first date DOS keeps
+    {{2000, 2, 29}, "02-29-2000", "36584", "Tuesday", "60", "February"},  // leap: 400 divides it
+    {{2000, 3, 1}, "03-01-2000", "36585", "Wednesday", "61", "March"},
+};
+
+// One fresh run, tables and display, for each day.
+class RunOnTheDay : public RunTest, public ::testing::WithParamInterface<Day> {};
+
+INSTANTIATE_TEST_SUITE_P(Days, RunOnTheDay, ::testing::ValuesIn(kDays),
+                         [](const ::testing::TestParamInfo<Day>& info) {
+                           std::string name(info.param.Text);  // 12_31_2024
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+TEST_P(RunOnTheDay, ReportStandsGreenOnTheClearedScreen) {
+  const Day& day = GetParam();
+  const std::array<std::string, 11> rows = ReportRows(day.Text, day);
+  // Whatever stood on the display before the run is cleared away.
+  display.StoreCharacters(14, 1, "old prompt", 0x4F);
+  console::StartScreen(display, nullptr);
+  DateSequence dates({day.Date});
+  RunReport(dates);
+
+  for (int row = 1; row <= 25; ++row) {
+    const std::string_view expected = row <= 11 ? std::string_view(rows[row - 1]) : "";
+    for (int column = 1; column <= 80; ++column) {
+      const bool written = column <= static_cast<int>(expected.size());
+      const console::Cell cell = display.At(row, column);
+      ASSERT_EQ(cell.Code, written ? expected[column - 1] : ' ') << row << "," << column;
+      ASSERT_EQ(cell.Attribute, written ? 2 : 7) << row << "," << column;
+    }
   }
+  EXPECT_EQ(console::Screen.CursorRow, 12);
+  EXPECT_EQ(console::Screen.CursorColumn, 1);
+  EXPECT_EQ(dates.reads, 4u);  // the heading, then three for the results
+}
+
+TEST_P(RunOnTheDay, RedirectedReportIsItsRowsWithCrLf) {
+  const Day& day = GetParam();
+  display.StoreCharacters(14, 1, "old prompt", 0x4F);
+  console::StartScreen(display, &output);
+  DateSequence dates({day.Date});
+  RunReport(dates);
+
+  EXPECT_EQ(output.Bytes, ReportBytes(ReportRows(day.Text, day)));
+  // The display is still cleared, and the report stays off it.
+  for (int row = 1; row <= 25; ++row) ASSERT_EQ(display.RowText(row), "") << row;
+  EXPECT_EQ(display.At(14, 1).Attribute, 7);
 }
 
 TEST_F(RunTest, RunStraddlingMidnightShowsEachDateAsRead) {
   // Read in the heading, then for the conversion line, its day number and
-  // the rebuilt date with its facts.
+  // the rebuilt date with its facts: the first two before midnight.
   DateSequence dates({{2024, 12, 31}, {2024, 12, 31}, {2025, 1, 1}, {2025, 1, 1}});
   console::StartScreen(display, &output);
   RunReport(dates);
-  EXPECT_EQ(output.Bytes,
-            "* * * GREGORIAN > JULIAN > GREGORIAN DEMO PROGRAM * * *\r\n"
-            "\r\n"
-            "  DOS Date of 12-31-2024 Converted to Julian and Back\r\n"
-            "\r\n"
-            "          12-31-2024  >  45657  >  01-01-2025\r\n"
-            "\r\n"
-            "             Day of the week ..... Wednesday\r\n"
-            "\r\n"
-            "             Day of the Year ..... 1 \r\n"
-            "\r\n"
-            "             Month of the Year ... January\r\n");
+  const Day newYear{{2025, 1, 1}, "01-01-2025", "45657", "Wednesday", "1", "January"};
+  EXPECT_EQ(output.Bytes, ReportBytes(ReportRows("12-31-2024", newYear)));
 }
 
 }  // namespace
