@@ -4,8 +4,9 @@
 // The tables are program-wide. They are filled once, when the run starts,
 // from their item text, and only read afterwards. Each is picked by an
 // integer index from 0; entry 0 is never filled and stays 0 or the empty
-// name. The tables do no range check of their own: callers use 1 to 12, and
-// 1 to 7 for DayNames.
+// name. The tables are plain arrays with no range check of their own; the
+// program reads them only through TableEntry, which checks the index against
+// the filled entries, 1 to 12, and 1 to 7 for DayNames.
 #pragma once
 
 #include <array>
