@@ -39,55 +39,11 @@ readonly kRaceMicroseconds=8000
 report=report_2025_01_07
 expected_stream $report >"$work/expected.stream"
 
-# record.pl NAME HUP COMMAND...: runs COMMAND with SIGHUP ignored (HUP
-# "ignore", as under nohup) or at its default ("default"), notes its process
-# id in NAME.pid and its status in NAME.result (128 + n for a death by signal
-# n), and exits with that status. It ignores SIGHUP itself, so that it outlives
-# a terminal that hangs up and still tells how the command ended.
-cat >"$work/record.pl" <<'EOF'
-use strict;
-use warnings;
-my ($name, $hup, @command) = @ARGV;
-$SIG{HUP} = "IGNORE";
-my $pid = fork // die "fork: $!\n";
-if ($pid == 0) {
-  $SIG{HUP} = $hup eq "ignore" ? "IGNORE" : "DEFAULT";
-  exec { $command[0] } @command or die "$command[0]: $!\n";
-}
-open my $out, ">", "$name.pid.part" or die; print $out "$pid\n"; close $out;
-rename "$name.pid.part", "$name.pid";
-waitpid $pid, 0;
-my $status = ($? & 127) ? 128 + ($? & 127) : $? >> 8;
-open $out, ">", "$name.result.part" or die; print $out "$status\n"; close $out;
-rename "$name.result.part", "$name.result";
-exit $status;
-EOF
-
-# race.pl NAME SEED RUNS SIGNAL MICROSECONDS COMMAND...: runs COMMAND RUNS
-# times, sending SIGNAL to each run after a random delay of up to MICROSECONDS,
-# and writes each status that occurred, with its count, to NAME.race.
-cat >"$work/race.pl" <<'EOF'
-use strict;
-use warnings;
-use POSIX ();
-my ($name, $seed, $runs, $signal, $microseconds, @command) = @ARGV;
-srand $seed;
-my %count;
-for (1 .. $runs) {
-  my $delay = int rand($microseconds + 1);
-  my $pid = fork // die "fork: $!\n";
-  if ($pid == 0) {
-    $SIG{$_} = "DEFAULT" for qw(INT TERM HUP PIPE);
-    exec { $command[0] } @command or POSIX::_exit(127);
-  }
-  select undef, undef, undef, $delay / 1e6;
-  kill $signal, $pid;
-  waitpid $pid, 0;
-  $count{($? & 127) ? 128 + ($? & 127) : $? >> 8}++;
-}
-open my $out, ">", "$name.race" or die;
-print $out map { "$_ $count{$_}\n" } sort { $a <=> $b } keys %count;
-EOF
+# The Perl programs that run the program for the checks, quoted for a pane's
+# command.
+printf -v record_run %q "$dir/record_run.pl"
+printf -v signal_race %q "$dir/signal_race.pl"
+printf -v gone_reader %q "$dir/gone_reader.pl"
 
 # A pane whose command writes nothing: what a run that never drew leaves.
 in_pane untouched true
@@ -169,11 +125,11 @@ check_quiet_end "no terminal, empty environment: status 0" 0 $status "$work/bare
 
 # The reader takes one byte and leaves, while the program may still be
 # writing: either the report went into the pipe first, or SIGPIPE ends it.
-# record.pl turns a death by signal into an exit status, which setsid -w
+# record_run.pl turns a death by signal into an exit status, which setsid -w
 # would otherwise complain about on standard error.
 statuses=() heads=() noise=
 for ((run = 1; run <= 10; run++)); do
-  no_terminal perl "$work/record.pl" "$work/early" default \
+  no_terminal perl "$dir/record_run.pl" "$work/early" default \
     env --default-signal=PIPE "$program" 2>"$work/early.err" | head -c 1 >"$work/early.head"
   statuses+=("${PIPESTATUS[0]}")
   heads+=("$(cat "$work/early.head")")
@@ -190,17 +146,12 @@ fi
 
 # A pipe whose reader has already gone: SIGPIPE at its default ends the run
 # silently; ignored, the write fails and says so.
-cat >"$work/gone_reader.pl" <<'EOF'
-pipe(my $reader, my $writer) or die "pipe: $!\n";
-close $reader;
-open STDOUT, ">&", $writer or die "dup: $!\n";
-exec { $ARGV[0] } @ARGV or die "$ARGV[0]: $!\n";
-EOF
-TZ=UTC no_terminal perl "$work/gone_reader.pl" env --default-signal=PIPE perl "$work/record.pl" "$work/gone" default \
-  "$program" 2>"$work/gone.err"
+TZ=UTC no_terminal perl "$dir/gone_reader.pl" env --default-signal=PIPE \
+  perl "$dir/record_run.pl" "$work/gone" default "$program" 2>"$work/gone.err"
 check_quiet_end "no terminal, reader gone, SIGPIPE default: ended by SIGPIPE (141)" 141 \
   "$(cat "$work/gone.result" 2>/dev/null)" "$work/gone.err"
-TZ=UTC no_terminal perl "$work/gone_reader.pl" env --ignore-signal=PIPE "$program" 2>"$work/gone-ignored.err"
+TZ=UTC no_terminal perl "$dir/gone_reader.pl" env --ignore-signal=PIPE "$program" \
+  2>"$work/gone-ignored.err"
 status=$?
 check_value "no terminal, reader gone, SIGPIPE ignored: status 2 and one message" \
   "2 julian-demo: cannot write to standard output: Broken pipe" \
@@ -281,13 +232,13 @@ check_usable tty-head "terminal, | head -c 1: terminal usable after"
 
 # The terminal's picture goes out before standard output, so it is whole
 # however the write to the pipe ends.
-in_pane tty-gone "perl gone_reader.pl env --default-signal=PIPE $unfaked 2>tty-gone.err"
+in_pane tty-gone "perl $gone_reader env --default-signal=PIPE $unfaked 2>tty-gone.err"
 check_screen tty-gone "terminal, reader gone, SIGPIPE default: the screen cleared" report_none 1 1
 check_quiet_end "terminal, reader gone, SIGPIPE default: ended by SIGPIPE (141)" 141 \
   "$(cat "$work/tty-gone.status")" "$work/tty-gone.err"
 check_usable tty-gone "terminal, reader gone, SIGPIPE default: terminal usable after"
 
-in_pane tty-gone-ignored "perl gone_reader.pl env --ignore-signal=PIPE $unfaked 2>tty-gone-ignored.err"
+in_pane tty-gone-ignored "perl $gone_reader env --ignore-signal=PIPE $unfaked 2>tty-gone-ignored.err"
 check_screen tty-gone-ignored "terminal, reader gone, SIGPIPE ignored: the screen cleared" \
   report_none 1 1
 check_value "terminal, reader gone, SIGPIPE ignored: status 2 and one message" \
@@ -315,17 +266,17 @@ check_usable tty-bare "terminal, empty environment: terminal usable after"
 # The pane is closed, which hangs its terminal up, while the program is held
 # or while its picture is blocked: the terminal's output stopped by Ctrl-S
 # (flow control), so that the program sits in the write with the picture not
-# yet sent. The pane's shell dies with the terminal; record.pl outlives it
+# yet sent. The pane's shell dies with the terminal; record_run.pl outlives it
 # and tells how the program ended.
 #
-# hang_up NAME HUP STOP COMMAND...: runs COMMAND in a pane under record.pl,
+# hang_up NAME HUP STOP COMMAND...: runs COMMAND in a pane under record_run.pl,
 # with the terminal's output stopped first when STOP is "stopped", waits until
 # it sleeps, and closes the pane.
 hang_up() {
   local name=$1 hup=$2 stop=$3
   shift 3
   pane_setup='stty ixon -ixany' pane_gate=1 pane_start "$name" 80 25 \
-    "perl record.pl $name $hup $(printf '%q ' "$@") 2>$name.err"
+    "perl $record_run $name $hup $(printf '%q ' "$@") 2>$name.err"
   wait_file "$work/$name.ready"
   [[ $stop == stopped ]] && tmux_ send-keys -t "$name" C-s
   touch "$work/$name.run"
@@ -361,7 +312,7 @@ check_value "hang-up while the run is held, SIGHUP default: ended by SIGHUP (129
 # Started on a terminal that has already hung up: the process stops itself
 # before it becomes the program, the pane is closed, and then it goes on.
 pane_start hup-before 80 25 \
-  "perl record.pl hup-before ignore perl -e 'kill STOP => \$\$; exec @ARGV' $(printf %q "$program") 2>hup-before.err"
+  "perl $record_run hup-before ignore perl -e 'kill STOP => \$\$; exec @ARGV' $(printf %q "$program") 2>hup-before.err"
 wait_file "$work/hup-before.pid"
 for ((i = 0; i < 200; i++)); do
   [[ $(cut -d ' ' -f 3 "/proc/$(cat "$work/hup-before.pid")/stat" 2>/dev/null) == T ]] && break
@@ -381,7 +332,7 @@ check_value "started on a terminal already hung up: status 2 and one message" \
 for signal in INT TERM HUP; do
   name=held-$signal
   number=$(kill -l "$signal")
-  pane_start "$name" 80 25 "perl record.pl $name default $(printf %q "$faults") hold 2>$name.err"
+  pane_start "$name" 80 25 "perl $record_run $name default $(printf %q "$faults") hold 2>$name.err"
   wait_asleep "$name" "$faults" || fail "SIG$signal while held: the run was never held"
   kill -s "$signal" "$(cat "$work/$name.pid")"
   pane_finish "$name"
@@ -400,7 +351,7 @@ for signal in INT TERM HUP; do
   name=cut-$signal
   number=$(kill -l "$signal")
   pane_setup='stty ixon -ixany; printf "\033[?25l\033[0;32;40m\033[0;3"' pane_gate=1 \
-    pane_start "$name" 80 25 "perl record.pl $name default $(printf %q "$program") 2>$name.err"
+    pane_start "$name" 80 25 "perl $record_run $name default $(printf %q "$program") 2>$name.err"
   wait_file "$work/$name.ready"
   tmux_ send-keys -t "$name" C-s
   touch "$work/$name.run"
@@ -423,7 +374,7 @@ for signal in INT TERM HUP; do
   name=race-$signal
   number=$(kill -l "$signal")
   pane_gate=1 pane_start "$name" 80 25 \
-    "perl race.pl $name $kSeed $kRaceRuns $signal $kRaceMicroseconds $(printf %q "$program") 2>$name.err"
+    "perl $signal_race $name $kSeed $kRaceRuns $signal $kRaceMicroseconds $(printf %q "$program") 2>$name.err"
   wait_file "$work/$name.ready"
   tmux_ pipe-pane -t "$name" -O "cat >$(printf %q "$work/$name.bytes")"
   touch "$work/$name.run"
