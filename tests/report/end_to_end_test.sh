@@ -11,14 +11,10 @@
 
 set -u
 
-if [[ $# -ne 1 ]]; then
-  echo "usage: $0 PATH_TO_julian-demo" >&2
-  exit 2
-fi
 # shellcheck source=tmux_helpers.sh
 . "$(dirname -- "${BASH_SOURCE[0]}")/tmux_helpers.sh" || exit 1
-program=$(executable_argument "$1") || exit 1
-start_checks julian-e2e
+start_checks julian-e2e julian-demo -- "$@"
+program=${executables[0]}
 
 readonly kColumns=80
 readonly kRows=25

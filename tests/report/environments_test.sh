@@ -19,15 +19,11 @@
 
 set -u
 
-if [[ $# -ne 2 ]]; then
-  echo "usage: $0 PATH_TO_julian-demo PATH_TO_julian-demo-faults" >&2
-  exit 2
-fi
 # shellcheck source=tmux_helpers.sh
 . "$(dirname -- "${BASH_SOURCE[0]}")/tmux_helpers.sh" || exit 1
-program=$(executable_argument "$1") || exit 1
-faults=$(executable_argument "$2") || exit 1
-start_checks julian-env
+start_checks julian-env julian-demo julian-demo-faults -- "$@"
+program=${executables[0]}
+faults=${executables[1]}
 
 readonly kMoment='2025-01-07 12:00:00'
 readonly kSeed=${JULIAN_SEED:-20250107}

@@ -20,15 +20,11 @@
 
 set -u
 
-if [[ $# -ne 2 ]]; then
-  echo "usage: $0 PATH_TO_julian-demo PATH_TO_julian-demo-model" >&2
-  exit 2
-fi
 # shellcheck source=tmux_helpers.sh
 . "$(dirname -- "${BASH_SOURCE[0]}")/tmux_helpers.sh" || exit 1
-program=$(executable_argument "$1") || exit 1
-model=$(executable_argument "$2") || exit 1
-start_checks julian-sizes
+start_checks julian-sizes julian-demo julian-demo-model -- "$@"
+program=${executables[0]}
+model=${executables[1]}
 
 readonly kDate=2025-01-07
 

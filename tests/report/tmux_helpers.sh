@@ -1,9 +1,9 @@
 # Helpers shared by the end-to-end scripts of the built program, which run it
 # in detached tmux panes and with no terminal at all. Sourced, not run:
 #
-#   . "$(dirname -- "${BASH_SOURCE[0]}")/tmux_helpers.sh"
-#   program=$(executable_argument "$1") || exit 1
-#   start_checks julian-e2e          # tools (77 when missing), work dir, traps
+#   . "$(dirname -- "${BASH_SOURCE[0]}")/tmux_helpers.sh" || exit 1
+#   start_checks julian-e2e julian-demo -- "$@"   # usage, tools, work dir, traps
+#   program=${executables[0]}
 #   ... in_pane, check, check_value ...
 #   finish_checks                    # the summary line and the exit status
 #
@@ -120,10 +120,30 @@ expected_stream() { report_rows "$1" | sed 's/$/\r/'; }
 
 # --- Setting up ---------------------------------------------------------------
 
-# start_checks NAME: skips (77) when a tool is missing, then makes the work
-# directory and the tmux server's socket, and sets the traps.
+# start_checks NAME PROGRAM... -- ARGUMENT...: checks that the arguments are
+# one executable file for each PROGRAM named (2 with a usage line when their
+# number is wrong, 1 with a FAIL line when one is not), and leaves their
+# absolute paths in the array `executables`. Skips the whole script (77) when
+# a tool is missing. Then makes the work directory and the tmux server's
+# socket, and sets the traps.
 start_checks() {
-  local tool
+  local name=$1 programs=() tool path
+  shift
+  while (($# > 0)) && [[ $1 != -- ]]; do
+    programs+=("$1")
+    shift
+  done
+  shift
+  if (($# != ${#programs[@]})); then
+    echo "usage: $0$(printf ' PATH_TO_%s' "${programs[@]}")" >&2
+    exit 2
+  fi
+  executables=()
+  for path; do
+    path=$(executable_argument "$path") || exit 1
+    executables+=("$path")
+  done
+
   for tool in tmux:tmux faketime:faketime perl:perl-base setsid:util-linux timeout:coreutils; do
     if ! command -v "${tool%%:*}" >/dev/null 2>&1; then
       echo "skipped: package ${tool#*:} is missing (no ${tool%%:*} command)"
@@ -145,7 +165,7 @@ start_checks() {
   exec </dev/null
   unset TMUX TMUX_PANE
 
-  work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX") || exit 1
+  work=$(mktemp -d "${TMPDIR:-/tmp}/$name.XXXXXX") || exit 1
   socket="$work/tmux.sock"
   # A signal ends the script through its exit trap, so that the server and
   # the directory go with it; a reader that leaves early counts too.
