@@ -10,8 +10,9 @@
 #
 # Usage: environments_test.sh PATH_TO_julian-demo PATH_TO_julian-demo-faults
 # Prints one line per check; exits 0 when all pass, 1 when any fails, and 77
-# (skipped) when a tool it needs is not installed. JULIAN_SEED picks the
-# seed of the signal races (printed with their results).
+# (skipped) when tmux is not installed, or when faketime is not and the checks
+# of the fixed date's report were skipped. JULIAN_SEED picks the seed of the
+# signal races (printed with their results).
 
 # Command texts for the panes are written in single quotes on purpose: the
 # pane's shell expands them. The screen tables are called indirectly.
@@ -93,26 +94,31 @@ wait_asleep() {
 
 # --- 1. No terminal -----------------------------------------------------------
 
-no_terminal env TZ=UTC faketime "$kMoment" env TZ=UTC "$program" \
-  >"$work/file.out" 2>"$work/file.err"
+no_terminal_on "$kMoment" UTC "$program" >"$work/file.out" 2>"$work/file.err"
 status=$?
-check "no terminal, standard output a file: the report's lines, CR LF" \
+dated check "no terminal, standard output a file: the report's lines, CR LF" \
   "$work/expected.stream" "$work/file.out"
 check_quiet_end "no terminal, standard output a file: status 0" 0 $status "$work/file.err"
 
-no_terminal env TZ=UTC faketime "$kMoment" env TZ=UTC "$program" 2>"$work/pipe.err" |
-  cat >"$work/pipe.out"
+# The runs that follow are held against the first, not against the fixed
+# date's report: without faketime their bytes still agree, unless the day ends
+# in the milliseconds between them.
+no_terminal_on "$kMoment" UTC "$program" 2>"$work/pipe.err" | cat >"$work/pipe.out"
 status=${PIPESTATUS[0]}
 check "no terminal, standard output a pipe: the same bytes as to a file" \
   "$work/file.out" "$work/pipe.out"
 check_quiet_end "no terminal, standard output a pipe: status 0" 0 "$status" "$work/pipe.err"
 
 # The program with nothing in its environment but the zone and faketime's
-# own variables. FAKETIME_SHARED names the launcher's shared clock; without
+# own variables (without faketime, the zone alone). FAKETIME_SHARED names the launcher's shared clock; without
 # it the library makes a clock of its own, which a process that ends by
 # _exit never removes.
-bare=(env TZ=UTC faketime "$kMoment" sh -c 'exec env -i TZ=UTC LD_PRELOAD="$LD_PRELOAD" \
-  FAKETIME="$FAKETIME" FAKETIME_SHARED="$FAKETIME_SHARED" "$0"' "$program")
+if $have_faketime; then
+  bare=(env TZ=UTC faketime "$kMoment" sh -c 'exec env -i TZ=UTC LD_PRELOAD="$LD_PRELOAD" \
+    FAKETIME="$FAKETIME" FAKETIME_SHARED="$FAKETIME_SHARED" "$0"' "$program")
+else
+  bare=(env -i TZ=UTC "$program")
+fi
 no_terminal "${bare[@]}" >"$work/bare.out" 2>"$work/bare.err"
 status=$?
 check "no terminal, empty environment (no TERM, no LANG): the same bytes" \
@@ -165,10 +171,9 @@ check_value "no terminal, standard output /dev/full: status 2 and one message" \
   "2 julian-demo: cannot write to standard output: No space left on device" \
   "$status $(cat "$work/full.err")"
 
-no_terminal env TZ=UTC faketime "$kMoment" env TZ=UTC "$program" \
-  <&- 2>&- >"$work/no-input.out"
+no_terminal_on "$kMoment" UTC "$program" <&- 2>&- >"$work/no-input.out"
 status=$?
-check "no terminal, standard input and error closed: the report still written" \
+dated check "no terminal, standard input and error closed: the report still written" \
   "$work/expected.stream" "$work/no-input.out"
 check_value "no terminal, standard input and error closed: status 0" 0 $status
 
@@ -183,7 +188,7 @@ run=$(on_date "$kMoment" UTC)
 unfaked="TZ=UTC $(printf %q "$program")"
 
 in_pane tty-no-input "$run <&- 2>&-"
-check_screen tty-no-input "terminal, standard input and error closed: the report on the screen" \
+dated check_screen tty-no-input "terminal, standard input and error closed: the report on the screen" \
   $report 12 1
 check_value "terminal, standard input and error closed: status 0" 0 "$(cat "$work/tty-no-input.status")"
 check_usable tty-no-input "terminal, standard input and error closed: terminal usable after"
@@ -191,7 +196,7 @@ check_usable tty-no-input "terminal, standard input and error closed: terminal u
 # The terminal, opened into the place of closed standard input, must not take
 # the report meant for standard output.
 in_pane file-no-input "$run <&- 2>&- >file-no-input.out"
-check "terminal, output a file, input and error closed: the file holds the report" \
+dated check "terminal, output a file, input and error closed: the file holds the report" \
   "$work/expected.stream" "$work/file-no-input.out"
 check_screen file-no-input "terminal, output a file, input and error closed: the screen cleared" \
   report_none 1 1
@@ -245,14 +250,14 @@ check_usable tty-gone-ignored "terminal, reader gone, SIGPIPE ignored: terminal 
 # In a session of its own the program has no controlling terminal, but its
 # standard output is still the pane.
 in_pane tty-setsid "setsid -w $run 2>tty-setsid.err"
-check_screen tty-setsid "terminal as standard output, no controlling terminal: the report" \
+dated check_screen tty-setsid "terminal as standard output, no controlling terminal: the report" \
   $report 12 1
 check_quiet_end "terminal as standard output, no controlling terminal: status 0" 0 \
   "$(cat "$work/tty-setsid.status")" "$work/tty-setsid.err"
 check_usable tty-setsid "terminal as standard output, no controlling terminal: terminal usable after"
 
 in_pane tty-bare "$(printf '%q ' "${bare[@]}") 2>tty-bare.err"
-check_screen tty-bare "terminal, empty environment (no TERM, no LANG): the report" $report 12 1
+dated check_screen tty-bare "terminal, empty environment (no TERM, no LANG): the report" $report 12 1
 check_quiet_end "terminal, empty environment: status 0" 0 "$(cat "$work/tty-bare.status")" \
   "$work/tty-bare.err"
 check_usable tty-bare "terminal, empty environment: terminal usable after"
@@ -403,7 +408,8 @@ done
 # --- 5. Fatal errors ----------------------------------------------------------
 
 # What stands on the screen when a service stops the run: the heading, and on
-# row 5 what the results printed before the fault.
+# row 5 what the results printed before the fault. Both show the date, and so
+# need the fixed one; a run stopped before it drew needs none.
 heading() { report_2025_01_07 | head -n 4; }
 stopped_at_first_item() { heading; echo '|          |'; }
 stopped_at_day_number() { heading; echo '|          01-07-2025  > |'; }
@@ -434,7 +440,7 @@ for entry in "${fatal_errors[@]}"; do
   if [[ $screen == none ]]; then
     check_untouched "fatal-$fault" "$fault on the terminal: nothing drawn, the terminal as it was"
   else
-    check_screen "fatal-$fault" \
+    dated check_screen "fatal-$fault" \
       "$fault on the terminal: the screen as it stood, cursor at row $row, column $column" \
       "$screen" "$row" "$column"
   fi
@@ -446,13 +452,15 @@ for entry in "${fatal_errors[@]}"; do
   if [[ $screen == none ]]; then
     : >"$work/redirected-$fault.expected"
     check_untouched "redirected-$fault" "$fault redirected: nothing drawn, the terminal as it was"
+    printed=(check)
   else
     # The finished lines end in CR LF; the last stands unfinished.
     { report_rows "$screen" | head -n 4 | sed 's/$/\r/'; report_rows "$screen" | tail -n 1 | tr -d '\n'; } \
       >"$work/redirected-$fault.expected"
     check_screen "redirected-$fault" "$fault redirected: the screen cleared" report_none 1 1
+    printed=(dated check)
   fi
-  check "$fault redirected: standard output holds what was printed before the fault" \
+  "${printed[@]}" "$fault redirected: standard output holds what was printed before the fault" \
     "$work/redirected-$fault.expected" "$work/redirected-$fault.out"
   check_value "$fault redirected: status 1 and one line \"$message\"" "1 $message 1" \
     "$(cat "$work/redirected-$fault.status") $(cat "$work/redirected-$fault.err") $(wc -l <"$work/redirected-$fault.err")"

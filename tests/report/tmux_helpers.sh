@@ -4,12 +4,17 @@
 #   . "$(dirname -- "${BASH_SOURCE[0]}")/tmux_helpers.sh" || exit 1
 #   start_checks julian-e2e julian-demo -- "$@"   # usage, tools, work dir, traps
 #   program=${executables[0]}
-#   ... in_pane, check, check_value ...
+#   ... in_pane, check, check_value, dated check ...
 #   finish_checks                    # the summary line and the exit status
 #
 # Every script gets its own tmux server, on a socket in its own work
 # directory, started with no configuration file (-f /dev/null); the exit trap
 # ends the server and removes the directory.
+#
+# Most runs happen under faketime at a fixed moment, so that the report's bytes
+# are known. Without faketime they happen at the real moment: the checks that
+# compare the report of the fixed date are then skipped, one line each, and
+# the others run as ever.
 
 # The report tables, the cleanup trap and the picture helpers are called
 # indirectly.
@@ -124,8 +129,9 @@ expected_stream() { report_rows "$1" | sed 's/$/\r/'; }
 # one executable file for each PROGRAM named (2 with a usage line when their
 # number is wrong, 1 with a FAIL line when one is not), and leaves their
 # absolute paths in the array `executables`. Skips the whole script (77) when
-# a tool is missing. Then makes the work directory and the tmux server's
-# socket, and sets the traps.
+# a tool it cannot do without is missing; notes whether faketime is there.
+# Then makes the work directory and the tmux server's socket, and sets the
+# traps.
 start_checks() {
   local name=$1 programs=() tool path
   shift
@@ -144,12 +150,14 @@ start_checks() {
     executables+=("$path")
   done
 
-  for tool in tmux:tmux faketime:faketime perl:perl-base setsid:util-linux timeout:coreutils; do
+  for tool in tmux:tmux perl:perl-base setsid:util-linux timeout:coreutils; do
     if ! command -v "${tool%%:*}" >/dev/null 2>&1; then
       echo "skipped: package ${tool#*:} is missing (no ${tool%%:*} command)"
       exit 77
     fi
   done
+  have_faketime=false
+  command -v faketime >/dev/null 2>&1 && have_faketime=true
 
   # faketime keeps a semaphore and a shared-memory file named after its
   # process, and leaves them behind when it is killed; one whose process id
@@ -175,6 +183,7 @@ start_checks() {
   trap 'exit 141' PIPE
   trap 'exit 143' TERM
   failures=0
+  skipped=0
 }
 
 cleanup() {
@@ -237,10 +246,38 @@ check_value() {
   fi
 }
 
+# skip NAME REASON
+skip() {
+  echo "skip $1: $2"
+  skipped=$((skipped + 1))
+}
+
+# dated CHECK ARGUMENT...: runs a check that holds what a run wrote against
+# the report of the fixed date, or, without faketime, reports it as skipped.
+# The check's name is its first argument, or its second for the checks of a
+# pane, which take the pane first.
+dated() {
+  if $have_faketime; then
+    "$@"
+    return
+  fi
+  local name=$2
+  case $1 in
+    check_screen | check_untouched | check_usable | check_modes) name=$3 ;;
+  esac
+  skip "$name" "needs faketime (Debian package faketime)"
+}
+
+# finish_checks: the summary line, and the exit status: 1 when a check failed,
+# else 77 (skipped) when one was skipped, else 0.
 finish_checks() {
   if ((failures > 0)); then
-    echo "$failures check(s) failed"
+    echo "$failures check(s) failed, $skipped skipped"
     exit 1
+  fi
+  if ((skipped > 0)); then
+    echo "$skipped check(s) skipped, the others passed"
+    exit 77
   fi
   echo "all checks passed"
   exit 0
@@ -421,13 +458,35 @@ check_usable() {
   fi
 }
 
-# Runs the program at the given moment (UTC) with the given time zone.
-on_date() { printf '%q ' env TZ=UTC faketime "$1" env TZ="$2" "${3:-$program}"; }
+# date_words MOMENT ZONE: sets the array `date_words` to the words that run a
+# command at MOMENT (UTC) with the time zone ZONE. Without faketime the command
+# runs at the real moment, which only the checks under `dated` would notice.
+date_words() {
+  if $have_faketime; then
+    date_words=(env TZ=UTC faketime "$1" env TZ="$2")
+  else
+    date_words=(env TZ="$2")
+  fi
+}
+
+# on_date MOMENT ZONE [PROGRAM]: the shell text, for a pane, that runs the
+# program (or PROGRAM) at MOMENT (UTC) with the time zone ZONE.
+on_date() {
+  date_words "$1" "$2"
+  printf '%q ' "${date_words[@]}" "${3:-$program}"
+}
 
 # no_terminal COMMAND...: runs COMMAND in a session of its own, which has no
 # controlling terminal, so that /dev/tty cannot be opened. timeout runs inside
 # that session, so that a hung run is ended with everything it started.
 no_terminal() { setsid -w timeout -k 1 "$kRunSeconds" "$@"; }
+
+# no_terminal_on MOMENT ZONE COMMAND...: no_terminal, with COMMAND run at
+# MOMENT (UTC) with the time zone ZONE.
+no_terminal_on() {
+  date_words "$1" "$2"
+  no_terminal "${date_words[@]}" "${@:3}"
+}
 
 # check_one_message NAME STATUS ERR_FILE [PATTERN]: a non-zero status and
 # exactly one line on standard error, naming the program (and matching the
