@@ -7,18 +7,15 @@
 #
 # Usage: end_to_end_test.sh PATH_TO_julian-demo
 # Prints one line per check; exits 0 when all pass, 1 when any fails, and 77
-# (skipped) when a tool it needs is not installed.
+# (skipped) when tmux is not installed, or when faketime is not and the checks
+# of the fixed date's report were skipped.
 
 set -u
 
-if [[ $# -ne 1 ]]; then
-  echo "usage: $0 PATH_TO_julian-demo" >&2
-  exit 2
-fi
 # shellcheck source=tmux_helpers.sh
 . "$(dirname -- "${BASH_SOURCE[0]}")/tmux_helpers.sh" || exit 1
-program=$(executable_argument "$1") || exit 1
-start_checks julian-e2e
+start_checks julian-e2e julian-demo -- "$@"
+program=${executables[0]}
 
 readonly kColumns=80
 readonly kRows=25
@@ -39,9 +36,12 @@ expected_text $report $kColumns $kRows >"$work/expected.text"
 expected_colours $report $kColumns $kRows >"$work/expected.colours"
 after_row=$(($(report_row_count $report) + 1))
 
+# The report's text and colours are those of the fixed date; its eleven rows,
+# and so where the cursor ends, are the same on every date.
 check_value "terminal: the pane is 80 x 25" "$kColumns x $kRows" "$(cat "$work/screen.size")"
-check "terminal: report rows on a cleared 80 x 25 screen" "$work/expected.text" "$work/screen.text"
-check "terminal: colours of every cell, rows 1 to 25, columns 1 to 80" \
+dated check "terminal: report rows on a cleared 80 x 25 screen" \
+  "$work/expected.text" "$work/screen.text"
+dated check "terminal: colours of every cell, rows 1 to 25, columns 1 to 80" \
   "$work/expected.colours" "$work/screen.colours"
 check_value "terminal: cursor shown at row $after_row, column 1 (tmux: x y shown)" \
   "$(cursor_words $after_row 1)" "$(cat "$work/screen.cursor")"
@@ -58,7 +58,7 @@ in_pane redirected "$(on_date '2025-01-07 12:00:00' UTC) >redirected.out"
 expected_text report_none $kColumns $kRows >"$work/blank.text"
 expected_colours report_none $kColumns $kRows >"$work/blank.colours"
 
-check "redirected: standard output holds the report's lines, CR LF" \
+dated check "redirected: standard output holds the report's lines, CR LF" \
   "$work/expected.stream" "$work/redirected.out"
 check "redirected: terminal cleared, marker gone" "$work/blank.text" "$work/redirected.text"
 check "redirected: terminal's cells blank in light grey on black" \
@@ -70,10 +70,9 @@ check_value "redirected: exit status" 0 "$(cat "$work/redirected.status")"
 
 # --- 3. No terminal at all ----------------------------------------------------
 
-no_terminal env TZ=UTC faketime '2025-01-07 12:00:00' env TZ=UTC "$program" \
-  >"$work/detached.out" 2>"$work/detached.err"
+no_terminal_on '2025-01-07 12:00:00' UTC "$program" >"$work/detached.out" 2>"$work/detached.err"
 status=$?
-check "no terminal: standard output holds the report's lines, CR LF" \
+dated check "no terminal: standard output holds the report's lines, CR LF" \
   "$work/expected.stream" "$work/detached.out"
 check "no terminal: nothing on standard error" /dev/null "$work/detached.err"
 check_value "no terminal: exit status" 0 "$status"
@@ -98,9 +97,8 @@ check_one_message "terminal, standard output closed: fails with one message" \
 
 # 23:30 UTC on 7 January is already 8 January in Tokyo.
 expected_stream report_2025_01_08 >"$work/expected-tokyo.stream"
-no_terminal env TZ=UTC faketime '2025-01-07 23:30:00' env TZ="$tokyo" "$program" \
-  >"$work/tokyo.out" 2>/dev/null
-check "local date: 23:30 UTC on 7 January shows 01-08-2025 in TZ=$tokyo" \
+no_terminal_on '2025-01-07 23:30:00' "$tokyo" "$program" >"$work/tokyo.out" 2>/dev/null
+dated check "local date: 23:30 UTC on 7 January shows 01-08-2025 in TZ=$tokyo" \
   "$work/expected-tokyo.stream" "$work/tokyo.out"
 
 finish_checks

@@ -10,8 +10,9 @@
 #
 # Usage: environments_test.sh PATH_TO_julian-demo PATH_TO_julian-demo-faults
 # Prints one line per check; exits 0 when all pass, 1 when any fails, and 77
-# (skipped) when a tool it needs is not installed. JULIAN_SEED picks the
-# seed of the signal races (printed with their results).
+# (skipped) when tmux is not installed, or when faketime is not and the checks
+# of the fixed date's report were skipped. JULIAN_SEED picks the seed of the
+# signal races (printed with their results).
 
 # Command texts for the panes are written in single quotes on purpose: the
 # pane's shell expands them. The screen tables are called indirectly.
@@ -19,15 +20,11 @@
 
 set -u
 
-if [[ $# -ne 2 ]]; then
-  echo "usage: $0 PATH_TO_julian-demo PATH_TO_julian-demo-faults" >&2
-  exit 2
-fi
 # shellcheck source=tmux_helpers.sh
 . "$(dirname -- "${BASH_SOURCE[0]}")/tmux_helpers.sh" || exit 1
-program=$(executable_argument "$1") || exit 1
-faults=$(executable_argument "$2") || exit 1
-start_checks julian-env
+start_checks julian-env julian-demo julian-demo-faults -- "$@"
+program=${executables[0]}
+faults=${executables[1]}
 
 readonly kMoment='2025-01-07 12:00:00'
 readonly kSeed=${JULIAN_SEED:-20250107}
@@ -39,55 +36,11 @@ readonly kRaceMicroseconds=8000
 report=report_2025_01_07
 expected_stream $report >"$work/expected.stream"
 
-# record.pl NAME HUP COMMAND...: runs COMMAND with SIGHUP ignored (HUP
-# "ignore", as under nohup) or at its default ("default"), notes its process
-# id in NAME.pid and its status in NAME.result (128 + n for a death by signal
-# n), and exits with that status. It ignores SIGHUP itself, so that it outlives
-# a terminal that hangs up and still tells how the command ended.
-cat >"$work/record.pl" <<'EOF'
-use strict;
-use warnings;
-my ($name, $hup, @command) = @ARGV;
-$SIG{HUP} = "IGNORE";
-my $pid = fork // die "fork: $!\n";
-if ($pid == 0) {
-  $SIG{HUP} = $hup eq "ignore" ? "IGNORE" : "DEFAULT";
-  exec { $command[0] } @command or die "$command[0]: $!\n";
-}
-open my $out, ">", "$name.pid.part" or die; print $out "$pid\n"; close $out;
-rename "$name.pid.part", "$name.pid";
-waitpid $pid, 0;
-my $status = ($? & 127) ? 128 + ($? & 127) : $? >> 8;
-open $out, ">", "$name.result.part" or die; print $out "$status\n"; close $out;
-rename "$name.result.part", "$name.result";
-exit $status;
-EOF
-
-# race.pl NAME SEED RUNS SIGNAL MICROSECONDS COMMAND...: runs COMMAND RUNS
-# times, sending SIGNAL to each run after a random delay of up to MICROSECONDS,
-# and writes each status that occurred, with its count, to NAME.race.
-cat >"$work/race.pl" <<'EOF'
-use strict;
-use warnings;
-use POSIX ();
-my ($name, $seed, $runs, $signal, $microseconds, @command) = @ARGV;
-srand $seed;
-my %count;
-for (1 .. $runs) {
-  my $delay = int rand($microseconds + 1);
-  my $pid = fork // die "fork: $!\n";
-  if ($pid == 0) {
-    $SIG{$_} = "DEFAULT" for qw(INT TERM HUP PIPE);
-    exec { $command[0] } @command or POSIX::_exit(127);
-  }
-  select undef, undef, undef, $delay / 1e6;
-  kill $signal, $pid;
-  waitpid $pid, 0;
-  $count{($? & 127) ? 128 + ($? & 127) : $? >> 8}++;
-}
-open my $out, ">", "$name.race" or die;
-print $out map { "$_ $count{$_}\n" } sort { $a <=> $b } keys %count;
-EOF
+# The Perl programs that run the program for the checks, quoted for a pane's
+# command.
+printf -v record_run %q "$dir/record_run.pl"
+printf -v signal_race %q "$dir/signal_race.pl"
+printf -v gone_reader %q "$dir/gone_reader.pl"
 
 # A pane whose command writes nothing: what a run that never drew leaves.
 in_pane untouched true
@@ -141,26 +94,31 @@ wait_asleep() {
 
 # --- 1. No terminal -----------------------------------------------------------
 
-no_terminal env TZ=UTC faketime "$kMoment" env TZ=UTC "$program" \
-  >"$work/file.out" 2>"$work/file.err"
+no_terminal_on "$kMoment" UTC "$program" >"$work/file.out" 2>"$work/file.err"
 status=$?
-check "no terminal, standard output a file: the report's lines, CR LF" \
+dated check "no terminal, standard output a file: the report's lines, CR LF" \
   "$work/expected.stream" "$work/file.out"
 check_quiet_end "no terminal, standard output a file: status 0" 0 $status "$work/file.err"
 
-no_terminal env TZ=UTC faketime "$kMoment" env TZ=UTC "$program" 2>"$work/pipe.err" |
-  cat >"$work/pipe.out"
+# The runs that follow are held against the first, not against the fixed
+# date's report: without faketime their bytes still agree, unless the day ends
+# in the milliseconds between them.
+no_terminal_on "$kMoment" UTC "$program" 2>"$work/pipe.err" | cat >"$work/pipe.out"
 status=${PIPESTATUS[0]}
 check "no terminal, standard output a pipe: the same bytes as to a file" \
   "$work/file.out" "$work/pipe.out"
 check_quiet_end "no terminal, standard output a pipe: status 0" 0 "$status" "$work/pipe.err"
 
 # The program with nothing in its environment but the zone and faketime's
-# own variables. FAKETIME_SHARED names the launcher's shared clock; without
+# own variables (without faketime, the zone alone). FAKETIME_SHARED names the launcher's shared clock; without
 # it the library makes a clock of its own, which a process that ends by
 # _exit never removes.
-bare=(env TZ=UTC faketime "$kMoment" sh -c 'exec env -i TZ=UTC LD_PRELOAD="$LD_PRELOAD" \
-  FAKETIME="$FAKETIME" FAKETIME_SHARED="$FAKETIME_SHARED" "$0"' "$program")
+if $have_faketime; then
+  bare=(env TZ=UTC faketime "$kMoment" sh -c 'exec env -i TZ=UTC LD_PRELOAD="$LD_PRELOAD" \
+    FAKETIME="$FAKETIME" FAKETIME_SHARED="$FAKETIME_SHARED" "$0"' "$program")
+else
+  bare=(env -i TZ=UTC "$program")
+fi
 no_terminal "${bare[@]}" >"$work/bare.out" 2>"$work/bare.err"
 status=$?
 check "no terminal, empty environment (no TERM, no LANG): the same bytes" \
@@ -169,11 +127,11 @@ check_quiet_end "no terminal, empty environment: status 0" 0 $status "$work/bare
 
 # The reader takes one byte and leaves, while the program may still be
 # writing: either the report went into the pipe first, or SIGPIPE ends it.
-# record.pl turns a death by signal into an exit status, which setsid -w
+# record_run.pl turns a death by signal into an exit status, which setsid -w
 # would otherwise complain about on standard error.
 statuses=() heads=() noise=
 for ((run = 1; run <= 10; run++)); do
-  no_terminal perl "$work/record.pl" "$work/early" default \
+  no_terminal perl "$dir/record_run.pl" "$work/early" default \
     env --default-signal=PIPE "$program" 2>"$work/early.err" | head -c 1 >"$work/early.head"
   statuses+=("${PIPESTATUS[0]}")
   heads+=("$(cat "$work/early.head")")
@@ -190,17 +148,12 @@ fi
 
 # A pipe whose reader has already gone: SIGPIPE at its default ends the run
 # silently; ignored, the write fails and says so.
-cat >"$work/gone_reader.pl" <<'EOF'
-pipe(my $reader, my $writer) or die "pipe: $!\n";
-close $reader;
-open STDOUT, ">&", $writer or die "dup: $!\n";
-exec { $ARGV[0] } @ARGV or die "$ARGV[0]: $!\n";
-EOF
-TZ=UTC no_terminal perl "$work/gone_reader.pl" env --default-signal=PIPE perl "$work/record.pl" "$work/gone" default \
-  "$program" 2>"$work/gone.err"
+TZ=UTC no_terminal perl "$dir/gone_reader.pl" env --default-signal=PIPE \
+  perl "$dir/record_run.pl" "$work/gone" default "$program" 2>"$work/gone.err"
 check_quiet_end "no terminal, reader gone, SIGPIPE default: ended by SIGPIPE (141)" 141 \
   "$(cat "$work/gone.result" 2>/dev/null)" "$work/gone.err"
-TZ=UTC no_terminal perl "$work/gone_reader.pl" env --ignore-signal=PIPE "$program" 2>"$work/gone-ignored.err"
+TZ=UTC no_terminal perl "$dir/gone_reader.pl" env --ignore-signal=PIPE "$program" \
+  2>"$work/gone-ignored.err"
 status=$?
 check_value "no terminal, reader gone, SIGPIPE ignored: status 2 and one message" \
   "2 julian-demo: cannot write to standard output: Broken pipe" \
@@ -218,10 +171,9 @@ check_value "no terminal, standard output /dev/full: status 2 and one message" \
   "2 julian-demo: cannot write to standard output: No space left on device" \
   "$status $(cat "$work/full.err")"
 
-no_terminal env TZ=UTC faketime "$kMoment" env TZ=UTC "$program" \
-  <&- 2>&- >"$work/no-input.out"
+no_terminal_on "$kMoment" UTC "$program" <&- 2>&- >"$work/no-input.out"
 status=$?
-check "no terminal, standard input and error closed: the report still written" \
+dated check "no terminal, standard input and error closed: the report still written" \
   "$work/expected.stream" "$work/no-input.out"
 check_value "no terminal, standard input and error closed: status 0" 0 $status
 
@@ -236,7 +188,7 @@ run=$(on_date "$kMoment" UTC)
 unfaked="TZ=UTC $(printf %q "$program")"
 
 in_pane tty-no-input "$run <&- 2>&-"
-check_screen tty-no-input "terminal, standard input and error closed: the report on the screen" \
+dated check_screen tty-no-input "terminal, standard input and error closed: the report on the screen" \
   $report 12 1
 check_value "terminal, standard input and error closed: status 0" 0 "$(cat "$work/tty-no-input.status")"
 check_usable tty-no-input "terminal, standard input and error closed: terminal usable after"
@@ -244,7 +196,7 @@ check_usable tty-no-input "terminal, standard input and error closed: terminal u
 # The terminal, opened into the place of closed standard input, must not take
 # the report meant for standard output.
 in_pane file-no-input "$run <&- 2>&- >file-no-input.out"
-check "terminal, output a file, input and error closed: the file holds the report" \
+dated check "terminal, output a file, input and error closed: the file holds the report" \
   "$work/expected.stream" "$work/file-no-input.out"
 check_screen file-no-input "terminal, output a file, input and error closed: the screen cleared" \
   report_none 1 1
@@ -281,13 +233,13 @@ check_usable tty-head "terminal, | head -c 1: terminal usable after"
 
 # The terminal's picture goes out before standard output, so it is whole
 # however the write to the pipe ends.
-in_pane tty-gone "perl gone_reader.pl env --default-signal=PIPE $unfaked 2>tty-gone.err"
+in_pane tty-gone "perl $gone_reader env --default-signal=PIPE $unfaked 2>tty-gone.err"
 check_screen tty-gone "terminal, reader gone, SIGPIPE default: the screen cleared" report_none 1 1
 check_quiet_end "terminal, reader gone, SIGPIPE default: ended by SIGPIPE (141)" 141 \
   "$(cat "$work/tty-gone.status")" "$work/tty-gone.err"
 check_usable tty-gone "terminal, reader gone, SIGPIPE default: terminal usable after"
 
-in_pane tty-gone-ignored "perl gone_reader.pl env --ignore-signal=PIPE $unfaked 2>tty-gone-ignored.err"
+in_pane tty-gone-ignored "perl $gone_reader env --ignore-signal=PIPE $unfaked 2>tty-gone-ignored.err"
 check_screen tty-gone-ignored "terminal, reader gone, SIGPIPE ignored: the screen cleared" \
   report_none 1 1
 check_value "terminal, reader gone, SIGPIPE ignored: status 2 and one message" \
@@ -298,14 +250,14 @@ check_usable tty-gone-ignored "terminal, reader gone, SIGPIPE ignored: terminal 
 # In a session of its own the program has no controlling terminal, but its
 # standard output is still the pane.
 in_pane tty-setsid "setsid -w $run 2>tty-setsid.err"
-check_screen tty-setsid "terminal as standard output, no controlling terminal: the report" \
+dated check_screen tty-setsid "terminal as standard output, no controlling terminal: the report" \
   $report 12 1
 check_quiet_end "terminal as standard output, no controlling terminal: status 0" 0 \
   "$(cat "$work/tty-setsid.status")" "$work/tty-setsid.err"
 check_usable tty-setsid "terminal as standard output, no controlling terminal: terminal usable after"
 
 in_pane tty-bare "$(printf '%q ' "${bare[@]}") 2>tty-bare.err"
-check_screen tty-bare "terminal, empty environment (no TERM, no LANG): the report" $report 12 1
+dated check_screen tty-bare "terminal, empty environment (no TERM, no LANG): the report" $report 12 1
 check_quiet_end "terminal, empty environment: status 0" 0 "$(cat "$work/tty-bare.status")" \
   "$work/tty-bare.err"
 check_usable tty-bare "terminal, empty environment: terminal usable after"
@@ -315,17 +267,17 @@ check_usable tty-bare "terminal, empty environment: terminal usable after"
 # The pane is closed, which hangs its terminal up, while the program is held
 # or while its picture is blocked: the terminal's output stopped by Ctrl-S
 # (flow control), so that the program sits in the write with the picture not
-# yet sent. The pane's shell dies with the terminal; record.pl outlives it
+# yet sent. The pane's shell dies with the terminal; record_run.pl outlives it
 # and tells how the program ended.
 #
-# hang_up NAME HUP STOP COMMAND...: runs COMMAND in a pane under record.pl,
+# hang_up NAME HUP STOP COMMAND...: runs COMMAND in a pane under record_run.pl,
 # with the terminal's output stopped first when STOP is "stopped", waits until
 # it sleeps, and closes the pane.
 hang_up() {
   local name=$1 hup=$2 stop=$3
   shift 3
   pane_setup='stty ixon -ixany' pane_gate=1 pane_start "$name" 80 25 \
-    "perl record.pl $name $hup $(printf '%q ' "$@") 2>$name.err"
+    "perl $record_run $name $hup $(printf '%q ' "$@") 2>$name.err"
   wait_file "$work/$name.ready"
   [[ $stop == stopped ]] && tmux_ send-keys -t "$name" C-s
   touch "$work/$name.run"
@@ -361,7 +313,7 @@ check_value "hang-up while the run is held, SIGHUP default: ended by SIGHUP (129
 # Started on a terminal that has already hung up: the process stops itself
 # before it becomes the program, the pane is closed, and then it goes on.
 pane_start hup-before 80 25 \
-  "perl record.pl hup-before ignore perl -e 'kill STOP => \$\$; exec @ARGV' $(printf %q "$program") 2>hup-before.err"
+  "perl $record_run hup-before ignore perl -e 'kill STOP => \$\$; exec @ARGV' $(printf %q "$program") 2>hup-before.err"
 wait_file "$work/hup-before.pid"
 for ((i = 0; i < 200; i++)); do
   [[ $(cut -d ' ' -f 3 "/proc/$(cat "$work/hup-before.pid")/stat" 2>/dev/null) == T ]] && break
@@ -381,7 +333,7 @@ check_value "started on a terminal already hung up: status 2 and one message" \
 for signal in INT TERM HUP; do
   name=held-$signal
   number=$(kill -l "$signal")
-  pane_start "$name" 80 25 "perl record.pl $name default $(printf %q "$faults") hold 2>$name.err"
+  pane_start "$name" 80 25 "perl $record_run $name default $(printf %q "$faults") hold 2>$name.err"
   wait_asleep "$name" "$faults" || fail "SIG$signal while held: the run was never held"
   kill -s "$signal" "$(cat "$work/$name.pid")"
   pane_finish "$name"
@@ -400,7 +352,7 @@ for signal in INT TERM HUP; do
   name=cut-$signal
   number=$(kill -l "$signal")
   pane_setup='stty ixon -ixany; printf "\033[?25l\033[0;32;40m\033[0;3"' pane_gate=1 \
-    pane_start "$name" 80 25 "perl record.pl $name default $(printf %q "$program") 2>$name.err"
+    pane_start "$name" 80 25 "perl $record_run $name default $(printf %q "$program") 2>$name.err"
   wait_file "$work/$name.ready"
   tmux_ send-keys -t "$name" C-s
   touch "$work/$name.run"
@@ -423,7 +375,7 @@ for signal in INT TERM HUP; do
   name=race-$signal
   number=$(kill -l "$signal")
   pane_gate=1 pane_start "$name" 80 25 \
-    "perl race.pl $name $kSeed $kRaceRuns $signal $kRaceMicroseconds $(printf %q "$program") 2>$name.err"
+    "perl $signal_race $name $kSeed $kRaceRuns $signal $kRaceMicroseconds $(printf %q "$program") 2>$name.err"
   wait_file "$work/$name.ready"
   tmux_ pipe-pane -t "$name" -O "cat >$(printf %q "$work/$name.bytes")"
   touch "$work/$name.run"
@@ -456,7 +408,8 @@ done
 # --- 5. Fatal errors ----------------------------------------------------------
 
 # What stands on the screen when a service stops the run: the heading, and on
-# row 5 what the results printed before the fault.
+# row 5 what the results printed before the fault. Both show the date, and so
+# need the fixed one; a run stopped before it drew needs none.
 heading() { report_2025_01_07 | head -n 4; }
 stopped_at_first_item() { heading; echo '|          |'; }
 stopped_at_day_number() { heading; echo '|          01-07-2025  > |'; }
@@ -487,7 +440,7 @@ for entry in "${fatal_errors[@]}"; do
   if [[ $screen == none ]]; then
     check_untouched "fatal-$fault" "$fault on the terminal: nothing drawn, the terminal as it was"
   else
-    check_screen "fatal-$fault" \
+    dated check_screen "fatal-$fault" \
       "$fault on the terminal: the screen as it stood, cursor at row $row, column $column" \
       "$screen" "$row" "$column"
   fi
@@ -499,13 +452,15 @@ for entry in "${fatal_errors[@]}"; do
   if [[ $screen == none ]]; then
     : >"$work/redirected-$fault.expected"
     check_untouched "redirected-$fault" "$fault redirected: nothing drawn, the terminal as it was"
+    printed=(check)
   else
     # The finished lines end in CR LF; the last stands unfinished.
     { report_rows "$screen" | head -n 4 | sed 's/$/\r/'; report_rows "$screen" | tail -n 1 | tr -d '\n'; } \
       >"$work/redirected-$fault.expected"
     check_screen "redirected-$fault" "$fault redirected: the screen cleared" report_none 1 1
+    printed=(dated check)
   fi
-  check "$fault redirected: standard output holds what was printed before the fault" \
+  "${printed[@]}" "$fault redirected: standard output holds what was printed before the fault" \
     "$work/redirected-$fault.expected" "$work/redirected-$fault.out"
   check_value "$fault redirected: status 1 and one line \"$message\"" "1 $message 1" \
     "$(cat "$work/redirected-$fault.status") $(cat "$work/redirected-$fault.err") $(wc -l <"$work/redirected-$fault.err")"

@@ -13,6 +13,9 @@ failed=0
 check() {  # check DESCRIPTION COMMAND...
   if "${@:2}"; then echo "ok: $1"; else echo "FAIL: $1"; failed=1; fi
 }
+# lacks FILE PATTERN: no line of FILE matches the extended regular expression.
+# shellcheck disable=SC2317  # called through check
+lacks() { ! grep -q -E -- "$2" "$1"; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -21,12 +24,12 @@ nm -C "$program" >"$work/symbols"
 [ -s "$work/symbols" ] || { echo "FAIL: nm found no symbols in $program"; exit 1; }
 
 check "the C library is linked dynamically" grep -q 'libc\.so' "$work/libraries"
-check "libstdc++ is linked statically" bash -c '! grep -q "libstdc++" "$0"' "$work/libraries"
-check "libgcc is linked statically" bash -c '! grep -q "libgcc_s" "$0"' "$work/libraries"
-check "no iostreams" bash -c '! grep -q -E "std::ios_base|std::basic_ostream|std::basic_istream" "$0"' "$work/symbols"
-check "no locales" bash -c '! grep -q -E "std::locale::" "$0"' "$work/symbols"
-check "no mathematical library" bash -c '! grep -q "libm\.so" "$0"' "$work/libraries"
-check "no floating-point to_chars" bash -c '! grep -q -E "__floating_to_chars|ryu::" "$0"' "$work/symbols"
+check "libstdc++ is linked statically" lacks "$work/libraries" 'libstdc\+\+'
+check "libgcc is linked statically" lacks "$work/libraries" 'libgcc_s'
+check "no iostreams" lacks "$work/symbols" 'std::ios_base|std::basic_ostream|std::basic_istream'
+check "no locales" lacks "$work/symbols" 'std::locale::'
+check "no mathematical library" lacks "$work/libraries" 'libm\.so'
+check "no floating-point to_chars" lacks "$work/symbols" '__floating_to_chars|ryu::'
 check "no demangler (the verbose terminate handler)" \
-  bash -c '! grep -q -E "__cxa_demangle|__verbose_terminate_handler\(\)$" "$0"' "$work/symbols"
+  lacks "$work/symbols" '__cxa_demangle|__verbose_terminate_handler\(\)$'
 exit "$failed"

@@ -13,22 +13,19 @@
 #
 # Usage: terminal_sizes_test.sh PATH_TO_julian-demo PATH_TO_julian-demo-model
 # Prints one line per check; exits 0 when all pass, 1 when any fails, and 77
-# (skipped) when a tool it needs is not installed.
+# (skipped) when tmux is not installed, or when faketime is not and the checks
+# of the fixed date's report were skipped.
 
 # The report tables are called indirectly.
 # shellcheck disable=SC2317
 
 set -u
 
-if [[ $# -ne 2 ]]; then
-  echo "usage: $0 PATH_TO_julian-demo PATH_TO_julian-demo-model" >&2
-  exit 2
-fi
 # shellcheck source=tmux_helpers.sh
 . "$(dirname -- "${BASH_SOURCE[0]}")/tmux_helpers.sh" || exit 1
-program=$(executable_argument "$1") || exit 1
-model=$(executable_argument "$2") || exit 1
-start_checks julian-sizes
+start_checks julian-sizes julian-demo julian-demo-model -- "$@"
+program=${executables[0]}
+model=${executables[1]}
 
 readonly kDate=2025-01-07
 
@@ -100,15 +97,21 @@ for size in "${sizes[@]}"; do
   cat "$work/$name.model.text" "$work/$name.model.colours" >"$work/$name.model.cells"
   cat "$work/$name.hand.text" "$work/$name.hand.colours" >"$work/$name.hand.cells"
 
+  # The model is given the date; the program reads it. The 80-column report
+  # has the same rows on every date, so only in the 40-column mode, where
+  # items wrap by their length, does the cursor's row depend on it.
+  cursor_check=(check_value)
+  ((width == 40)) && cursor_check=(dated check_value)
   label="$columns x $rows terminal, $width x $height screen"
   check_value "$label: the pane is $columns x $rows" "$columns x $rows" "$(cat "$work/$name.size")"
-  check "$label: every cell as the model says (characters, then colours)" \
+  dated check "$label: every cell as the model says (characters, then colours)" \
     "$work/$name.model.cells" "$work/$name.cells"
-  check "$label: every cell as the report written out by hand" \
+  dated check "$label: every cell as the report written out by hand" \
     "$work/$name.hand.cells" "$work/$name.cells"
   check_value "$label: the model's cursor is row $cursor_row, column $cursor_column" \
     "cursor $cursor_row $cursor_column" "$model_cursor"
-  check_value "$label: cursor shown at row $cursor_row, column $cursor_column (tmux: x y shown)" \
+  "${cursor_check[@]}" \
+    "$label: cursor shown at row $cursor_row, column $cursor_column (tmux: x y shown)" \
     "$(cursor_words "$cursor_row" "$cursor_column")" "$(cat "$work/$name.cursor")"
   check_value "$label: nothing scrolled off the top" 0 "$(cat "$work/$name.history")"
   check_usable "$name" "$label: after the run, text at the cursor in default colours, cursor shown, modes unchanged"

@@ -1,15 +1,20 @@
 # Helpers shared by the end-to-end scripts of the built program, which run it
 # in detached tmux panes and with no terminal at all. Sourced, not run:
 #
-#   . "$(dirname -- "${BASH_SOURCE[0]}")/tmux_helpers.sh"
-#   program=$(executable_argument "$1") || exit 1
-#   start_checks julian-e2e          # tools (77 when missing), work dir, traps
-#   ... in_pane, check, check_value ...
+#   . "$(dirname -- "${BASH_SOURCE[0]}")/tmux_helpers.sh" || exit 1
+#   start_checks julian-e2e julian-demo -- "$@"   # usage, tools, work dir, traps
+#   program=${executables[0]}
+#   ... in_pane, check, check_value, dated check ...
 #   finish_checks                    # the summary line and the exit status
 #
 # Every script gets its own tmux server, on a socket in its own work
 # directory, started with no configuration file (-f /dev/null); the exit trap
 # ends the server and removes the directory.
+#
+# Most runs happen under faketime at a fixed moment, so that the report's bytes
+# are known. Without faketime they happen at the real moment: the checks that
+# compare the report of the fixed date are then skipped, one line each, and
+# the others run as ever.
 
 # The report tables, the cleanup trap and the picture helpers are called
 # indirectly.
@@ -17,6 +22,11 @@
 
 # A run, or a pane's step, that takes longer than this counts as hung.
 readonly kRunSeconds=4
+
+# The folder of these scripts, and of the Perl programs they run. Absolute,
+# since a pane's shell works in the work directory.
+dir=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd) || exit 1
+readonly dir
 
 # --- The expected report ------------------------------------------------------
 #
@@ -115,16 +125,39 @@ expected_stream() { report_rows "$1" | sed 's/$/\r/'; }
 
 # --- Setting up ---------------------------------------------------------------
 
-# start_checks NAME: skips (77) when a tool is missing, then makes the work
-# directory and the tmux server's socket, and sets the traps.
+# start_checks NAME PROGRAM... -- ARGUMENT...: checks that the arguments are
+# one executable file for each PROGRAM named (2 with a usage line when their
+# number is wrong, 1 with a FAIL line when one is not), and leaves their
+# absolute paths in the array `executables`. Skips the whole script (77) when
+# a tool it cannot do without is missing; notes whether faketime is there.
+# Then makes the work directory and the tmux server's socket, and sets the
+# traps.
 start_checks() {
-  local tool
-  for tool in tmux:tmux faketime:faketime perl:perl-base setsid:util-linux timeout:coreutils; do
+  local name=$1 programs=() tool path
+  shift
+  while (($# > 0)) && [[ $1 != -- ]]; do
+    programs+=("$1")
+    shift
+  done
+  shift
+  if (($# != ${#programs[@]})); then
+    echo "usage: $0$(printf ' PATH_TO_%s' "${programs[@]}")" >&2
+    exit 2
+  fi
+  executables=()
+  for path; do
+    path=$(executable_argument "$path") || exit 1
+    executables+=("$path")
+  done
+
+  for tool in tmux:tmux perl:perl-base setsid:util-linux timeout:coreutils; do
     if ! command -v "${tool%%:*}" >/dev/null 2>&1; then
       echo "skipped: package ${tool#*:} is missing (no ${tool%%:*} command)"
       exit 77
     fi
   done
+  have_faketime=false
+  command -v faketime >/dev/null 2>&1 && have_faketime=true
 
   # faketime keeps a semaphore and a shared-memory file named after its
   # process, and leaves them behind when it is killed; one whose process id
@@ -140,7 +173,7 @@ start_checks() {
   exec </dev/null
   unset TMUX TMUX_PANE
 
-  work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX") || exit 1
+  work=$(mktemp -d "${TMPDIR:-/tmp}/$name.XXXXXX") || exit 1
   socket="$work/tmux.sock"
   # A signal ends the script through its exit trap, so that the server and
   # the directory go with it; a reader that leaves early counts too.
@@ -150,6 +183,7 @@ start_checks() {
   trap 'exit 141' PIPE
   trap 'exit 143' TERM
   failures=0
+  skipped=0
 }
 
 cleanup() {
@@ -212,10 +246,38 @@ check_value() {
   fi
 }
 
+# skip NAME REASON
+skip() {
+  echo "skip $1: $2"
+  skipped=$((skipped + 1))
+}
+
+# dated CHECK ARGUMENT...: runs a check that holds what a run wrote against
+# the report of the fixed date, or, without faketime, reports it as skipped.
+# The check's name is its first argument, or its second for the checks of a
+# pane, which take the pane first.
+dated() {
+  if $have_faketime; then
+    "$@"
+    return
+  fi
+  local name=$2
+  case $1 in
+    check_screen | check_untouched | check_usable | check_modes) name=$3 ;;
+  esac
+  skip "$name" "needs faketime (Debian package faketime)"
+}
+
+# finish_checks: the summary line, and the exit status: 1 when a check failed,
+# else 77 (skipped) when one was skipped, else 0.
 finish_checks() {
   if ((failures > 0)); then
-    echo "$failures check(s) failed"
+    echo "$failures check(s) failed, $skipped skipped"
     exit 1
+  fi
+  if ((skipped > 0)); then
+    echo "$skipped check(s) skipped, the others passed"
+    exit 77
   fi
   echo "all checks passed"
   exit 0
@@ -225,83 +287,12 @@ finish_checks() {
 
 # picture CAPTURE TEXT_OUT COLOURS_OUT COLUMNS ROWS: turns
 # `tmux capture-pane -p -e -N` output into the screen's characters and a map
-# of their colours.
-#
-# The capture is the pane's rows, with SGR sequences wherever the cell
-# attributes change; the pen carries over from one row to the next. Cells that
-# were only erased, never written, do not appear in it and count as the
-# terminal's default colours. Legend of the colour map:
+# of their colours (read_capture.pl tells how). Legend of the colour map:
 #   g  green on black (SGR 32 on 40)
 #   .  light grey on black (SGR 37 on 40)
 #   -  the terminal's default colours
 #   ?  anything else: another colour, or bold, blink, reverse and the like
-picture() {
-  perl -CS -e '
-    use strict;
-    use warnings;
-    my ($capture, $text_out, $colours_out, $columns, $rows) = @ARGV;
-    open my $in, "<:encoding(UTF-8)", $capture or die "$capture: $!\n";
-    my ($fg, $bg, %attr) = ("default", "default");
-    # 38;5;n and 48;5;n with n below 16 are the basic colours by another name.
-    sub extended {
-      my ($params) = @_;
-      my $kind = shift @$params // "";
-      if ($kind eq "5") { my $n = shift @$params // 0; return $n < 16 ? $n : "other"; }
-      if ($kind eq "2") { splice @$params, 0, 3; }
-      return "other";
-    }
-    sub sgr {
-      my @params = split /;/, $_[0], -1;
-      @params = ("0") unless @params;
-      while (@params) {
-        my ($p) = split /:/, shift(@params);
-        $p = 0 if $p eq "";
-        if ($p == 0) { ($fg, $bg, %attr) = ("default", "default"); }
-        elsif ($p >= 1 && $p <= 9) { $attr{$p} = 1; }
-        elsif ($p == 21) { delete $attr{4}; }
-        elsif ($p == 22) { delete @attr{1, 2}; }
-        elsif ($p == 25) { delete @attr{5, 6}; }
-        elsif ($p >= 23 && $p <= 29) { delete $attr{$p - 20}; }
-        elsif ($p >= 30 && $p <= 37) { $fg = $p - 30; }
-        elsif ($p == 38) { $fg = extended(\@params); }
-        elsif ($p == 39) { $fg = "default"; }
-        elsif ($p >= 40 && $p <= 47) { $bg = $p - 40; }
-        elsif ($p == 48) { $bg = extended(\@params); }
-        elsif ($p == 49) { $bg = "default"; }
-        elsif ($p >= 90 && $p <= 97) { $fg = $p - 90 + 8; }
-        elsif ($p >= 100 && $p <= 107) { $bg = $p - 100 + 8; }
-        else { $attr{$p} = 1; }
-      }
-    }
-    sub letter {
-      return "?" if %attr;
-      return "g" if $fg eq "2" && $bg eq "0";
-      return "." if $fg eq "7" && $bg eq "0";
-      return "-" if $fg eq "default" && $bg eq "default";
-      return "?";
-    }
-    my (@text, @colours);
-    while (my $line = <$in>) {
-      chomp $line;
-      my ($text, $colours) = ("", "");
-      while (length $line) {
-        if ($line =~ s/^\e\[([0-9;:]*)m//) { sgr($1); }
-        elsif ($line =~ s/^\e\[[0-9;:<=>?]*[ -\/]*[\@-~]//) { }
-        elsif ($line =~ s/^\e\][^\a\e]*(?:\a|\e\\)//) { }
-        else { $line =~ s/^(.)//s; $text .= $1; $colours .= letter(); }
-      }
-      $text =~ s/ +$//;
-      $colours .= "-" x ($columns - length $colours) if length $colours < $columns;
-      push @text, $text;
-      push @colours, $colours;
-    }
-    while (@text < $rows) { push @text, ""; push @colours, "-" x $columns; }
-    open my $t, ">", $text_out or die "$text_out: $!\n";
-    open my $c, ">", $colours_out or die "$colours_out: $!\n";
-    print $t map { "$_\n" } @text;
-    print $c map { "$_\n" } @colours;
-  ' "$@"
-}
+picture() { perl -CS "$dir/read_capture.pl" "$@"; }
 
 # --- Running in a tmux pane ---------------------------------------------------
 
@@ -467,13 +458,35 @@ check_usable() {
   fi
 }
 
-# Runs the program at the given moment (UTC) with the given time zone.
-on_date() { printf '%q ' env TZ=UTC faketime "$1" env TZ="$2" "${3:-$program}"; }
+# date_words MOMENT ZONE: sets the array `date_words` to the words that run a
+# command at MOMENT (UTC) with the time zone ZONE. Without faketime the command
+# runs at the real moment, which only the checks under `dated` would notice.
+date_words() {
+  if $have_faketime; then
+    date_words=(env TZ=UTC faketime "$1" env TZ="$2")
+  else
+    date_words=(env TZ="$2")
+  fi
+}
+
+# on_date MOMENT ZONE [PROGRAM]: the shell text, for a pane, that runs the
+# program (or PROGRAM) at MOMENT (UTC) with the time zone ZONE.
+on_date() {
+  date_words "$1" "$2"
+  printf '%q ' "${date_words[@]}" "${3:-$program}"
+}
 
 # no_terminal COMMAND...: runs COMMAND in a session of its own, which has no
 # controlling terminal, so that /dev/tty cannot be opened. timeout runs inside
 # that session, so that a hung run is ended with everything it started.
 no_terminal() { setsid -w timeout -k 1 "$kRunSeconds" "$@"; }
+
+# no_terminal_on MOMENT ZONE COMMAND...: no_terminal, with COMMAND run at
+# MOMENT (UTC) with the time zone ZONE.
+no_terminal_on() {
+  date_words "$1" "$2"
+  no_terminal "${date_words[@]}" "${@:3}"
+}
 
 # check_one_message NAME STATUS ERR_FILE [PATTERN]: a non-zero status and
 # exactly one line on standard error, naming the program (and matching the
