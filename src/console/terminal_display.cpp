@@ -92,7 +92,8 @@ const Cell* WriteBlankRun(char*& out, const Cell* cell, const Cell* end) {
 }
 
 // One row of cells: a rendition wherever the attribute changes from the last
-// one sent, then the glyphs.
+// one sent, then the glyphs. Most cells hold a code from ' ' to '~', whose
+// glyph is that very byte.
 char* WriteRow(char* out, const Cell* cell, const Cell* end, int& lastAttribute) {
   while (cell != end) {
     if (cell->Attribute != lastAttribute) {
@@ -100,11 +101,14 @@ char* WriteRow(char* out, const Cell* cell, const Cell* end, int& lastAttribute)
       lastAttribute = cell->Attribute;
     }
     const Cell* const afterBlanks = cell->Code == ' ' ? WriteBlankRun(out, cell, end) : cell;
-    if (afterBlanks == cell) {
-      out = WriteGlyph(out, cell->Code);
+    if (afterBlanks != cell) {
+      cell = afterBlanks;
+    } else if (cell->Code >= ' ' && cell->Code <= '~') {
+      *out++ = static_cast<char>(cell->Code);
       ++cell;
     } else {
-      cell = afterBlanks;
+      out = WriteGlyph(out, cell->Code);
+      ++cell;
     }
   }
   return out;
