@@ -68,7 +68,8 @@ Real SliceValue(std::string_view slice) {
 class DateTextWriter {
  public:
   void Append(Real value, int width) {
-    const Text digits = values::TrimLeft(values::NumberText(value));
+    const Text number = values::NumberText(value);
+    const std::string_view digits = values::TrimLeftPart(number);
     for (int padding = width - values::TextLength(digits); padding > 0; --padding) Put('0');
     for (const char c : digits) Put(c);
   }

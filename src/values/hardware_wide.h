@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "frame/fatal_error.h"
 
@@ -34,11 +35,13 @@ inline long double NearestInteger(long double x) {
   return x;
 }
 
-// A whole number below 2^53 in magnitude, exactly, as a double: converting
-// that to an integer is one instruction, where converting the wide value
-// itself would switch the unit's rounding to truncation and back.
-inline double WholeAsDouble(long double whole) {
-  return static_cast<double>(whole);
+// x rounded to the nearest integer, ties to even, for an x that rounds into
+// the 32-bit range: the unit's own store to an integer, in the run's rounding
+// (the language's conversion would switch the unit to truncation and back).
+inline std::int32_t StoreAsInteger(long double x) {
+  std::int32_t stored;
+  asm("fistl %0" : "=m"(stored) : "t"(x));
+  return stored;
 }
 
 }  // namespace wide_form
@@ -77,16 +80,19 @@ inline Wide Floor(Wide x) {
   return Wide(nearest > x.value_ ? nearest - 1 : nearest, Wide::Exact{});
 }
 
+// The unit's store to an integer rounds by the run's rounding, to nearest
+// with ties to even: RoundToInteger and RoundToLong in one instruction, once
+// the value is known to round into the range. x rounds into [lowest, highest]
+// exactly when it lies in [lowest - 1/2, highest + 1/2), the lower tie going
+// to the even lowest and the upper one to the even highest + 1.
 inline Integer RoundToInteger(Wide x) {
-  const long double nearest = wide_form::NearestInteger(x.value_);
-  if (nearest < -32768.0L || nearest > 32767.0L) wide_form::StopWithOverflow();
-  return static_cast<Integer>(wide_form::WholeAsDouble(nearest));
+  if (!(x.value_ >= -32768.5L && x.value_ < 32767.5L)) wide_form::StopWithOverflow();
+  return static_cast<Integer>(wide_form::StoreAsInteger(x.value_));
 }
 
 inline Long RoundToLong(Wide x) {
-  const long double nearest = wide_form::NearestInteger(x.value_);
-  if (nearest < -2147483648.0L || nearest > 2147483647.0L) wide_form::StopWithOverflow();
-  return static_cast<Long>(wide_form::WholeAsDouble(nearest));
+  if (!(x.value_ >= -2147483648.5L && x.value_ < 2147483647.5L)) wide_form::StopWithOverflow();
+  return wide_form::StoreAsInteger(x.value_);
 }
 
 }  // namespace values

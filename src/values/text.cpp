@@ -52,8 +52,12 @@ Text MidText(std::string_view text, Integer start, Integer count) {
 }
 
 Text TrimLeft(std::string_view text) {
+  return Text(TrimLeftPart(text));
+}
+
+std::string_view TrimLeftPart(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? Text() : Text(text.substr(first));
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
 Text JoinTexts(std::string_view left, std::string_view right) {

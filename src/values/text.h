@@ -35,6 +35,8 @@ std::string_view MidPart(std::string_view text, Integer start, Integer count);
 
 // The text without its leading spaces; only the space counts, not a tab.
 Text TrimLeft(std::string_view text);
+// The same as a view of `text`, for a trimmed text that is only read.
+std::string_view TrimLeftPart(std::string_view text);
 
 // The left text's characters, then the right one's. Together longer than a
 // text can be, they stop the run with "Illegal function call".
