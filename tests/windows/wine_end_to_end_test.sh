@@ -111,6 +111,14 @@ check "overflow redirected: standard output holds what was printed before the fa
 check_value "overflow redirected: status 1 and one line" "1 julian-demo: error 6: Overflow 1" \
   "$status $(cat "$work/overflow.err") $(wc -l <"$work/overflow.err")"
 
+# An exception that nothing catches: the program's terminate handler, one
+# line, then abort, which ends a Windows program with status 3.
+unseen "$wine" "$faults" uncaught >/dev/null 2>"$work/uncaught.err"
+status=$?
+check_value "an uncaught exception: status 3 (abort) and one line" \
+  "3 julian-demo: internal error: terminated 1" \
+  "$status $(cat "$work/uncaught.err") $(wc -l <"$work/uncaught.err")"
+
 # --- 3. The screen in a tmux pane ---------------------------------------------
 
 # wine_colours CAPTURE COLUMNS ROWS: one letter per cell of a capture-pane -e
