@@ -13,21 +13,10 @@
 
 #include "frame/exit.h"
 #include "frame/output.h"
+#include "frame/write_error_testing.h"
 
 namespace frame {
 namespace {
-
-// The Windows error code that WriteAll met on `fd`, or 0 when every byte
-// went out.
-int WriteError(int fd, std::string_view bytes) {
-  try {
-    WriteAll(fd, bytes, "the test");
-  } catch (const WriteFailure& failure) {
-    EXPECT_EQ(failure.Destination, "the test");
-    return failure.Error;
-  }
-  return 0;
-}
 
 TEST(WriteAll, LineEndsReachTheFileUnchanged) {
   char path[MAX_PATH];
