@@ -40,10 +40,16 @@ check_cxx_source_compiles("
   JULIAN_WRAPS_TERMINATE_HANDLER)
 unset(CMAKE_REQUIRED_LINK_OPTIONS)
 add_library(julian_terminate_handler OBJECT ${PROJECT_SOURCE_DIR}/src/frame/terminate.cpp)
+target_include_directories(julian_terminate_handler PRIVATE ${PROJECT_SOURCE_DIR}/src)
 julian_target_defaults(julian_terminate_handler)
 
 function(julian_link_as_program target)
   target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  # On Windows nothing of the toolchain's is there to load: the threads
+  # library goes in as well, and the .exe runs alone.
+  if(WIN32)
+    target_link_options(${target} PRIVATE -static)
+  endif()
   if(JULIAN_LINKER_GC_SECTIONS)
     target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
     target_link_options(${target} PRIVATE -Wl,--gc-sections)

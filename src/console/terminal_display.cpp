@@ -7,16 +7,10 @@
 #include <cstring>
 #include <string_view>
 
-#include <sys/ioctl.h>
-
 #include "console/code_page_437.h"
-#include "frame/output.h"
-#include "frame/signals.h"
 
 namespace console {
 namespace {
-
-constexpr TerminalSize kStandardSize{80, 25};
 
 // The PC numbers its eight base colours blue = 1, green = 2, red = 4 (blue in
 // the low bit); the terminal's colour codes put red in the low bit instead.
@@ -151,14 +145,13 @@ char* WritePicture(char* out, const MemoryDisplay& cells, TerminalSize size) {
 // state rather than on the stack: only the part written is ever touched.
 std::array<char, kLongestPicture> presentedPicture;
 
-}  // namespace
-
-TerminalSize QueryTerminalSize(int fd) {
-  winsize window = {};
-  if (::ioctl(fd, TIOCGWINSZ, &window) != 0 || window.ws_col == 0 || window.ws_row == 0)
-    return kStandardSize;
-  return TerminalSize{window.ws_col, window.ws_row};
+std::string_view ComposePresentedPicture(const MemoryDisplay& cells, TerminalSize size) {
+  char* const picture = presentedPicture.data();
+  const char* const end = WritePicture(picture, cells, size);
+  return std::string_view(picture, static_cast<std::size_t>(end - picture));
 }
+
+}  // namespace
 
 DisplayStatus TextModeFor(TerminalSize size) {
   DisplayStatus status;
@@ -177,11 +170,7 @@ std::string ComposeTerminalPicture(const MemoryDisplay& cells, TerminalSize size
 void TerminalDisplay::Present() {
   if (presented_ || !Changed()) return;
   presented_ = true;
-  frame::RestoreTerminalOnSignal(fd_, kTerminalRestore);
-  char* const picture = presentedPicture.data();
-  const char* const end = WritePicture(picture, *this, size_);
-  frame::WriteAll(fd_, std::string_view(picture, static_cast<std::size_t>(end - picture)),
-                  "the terminal");
+  DrawOnTerminal(fd_, *this, size_, ComposePresentedPicture);
 }
 
 }  // namespace console

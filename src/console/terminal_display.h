@@ -50,17 +50,9 @@
 #include <string_view>
 
 #include "console/memory_display.h"
+#include "console/terminal.h"
 
 namespace console {
-
-struct TerminalSize {
-  int Columns;
-  int Rows;
-};
-
-// The window size of the terminal on `fd`; 80 x 25 when the size cannot be
-// read or is reported as zero (a serial line, a pipe).
-TerminalSize QueryTerminalSize(int fd);
 
 // Puts the terminal's attributes and cursor back whatever state a cut-off
 // picture left them in: cancel a half-sent escape sequence, default colours,
@@ -82,11 +74,11 @@ DisplayStatus TextModeFor(TerminalSize size);
 
 // The emulated screen on a real terminal: keeps its cells in memory, as a
 // display in the text mode that the terminal's size calls for, and presents
-// them in one write.
+// them in one write. `terminal` is as console/terminal.h names it.
 class TerminalDisplay final : public MemoryDisplay {
  public:
-  TerminalDisplay(int fd, TerminalSize size)
-      : MemoryDisplay(TextModeFor(size)), fd_(fd), size_(size) {}
+  TerminalDisplay(int terminal, TerminalSize size)
+      : MemoryDisplay(TextModeFor(size)), fd_(terminal), size_(size) {}
 
   // Writes the picture to the terminal, at most once. A run that never
   // changed the display writes nothing and leaves the terminal as it was.

@@ -1,10 +1,7 @@
 #include "frame/exit.h"
 
 #include <charconv>
-#include <cstring>
 #include <string>
-
-#include <unistd.h>
 
 namespace frame {
 namespace {
@@ -15,7 +12,7 @@ constexpr std::string_view kProgramName = "julian-demo: ";
 // nobody left to tell, and the exit status still says what happened.
 void SayOnStandardError(const std::string& line) noexcept {
   try {
-    WriteAll(STDERR_FILENO, line, "standard error");
+    WriteAll(kStandardError, line, "standard error");
   } catch (const WriteFailure&) {
   }
 }
@@ -36,13 +33,9 @@ void ReportWriteFailure(const WriteFailure& failure) noexcept {
   line.append("cannot write to ")
       .append(failure.Destination)
       .append(": ")
-      .append(std::strerror(failure.Error))
+      .append(SystemErrorText(failure.Error))
       .append("\n");
   SayOnStandardError(line);
-}
-
-void ExitProcess(int status) noexcept {
-  ::_exit(status);
 }
 
 }  // namespace frame

@@ -15,7 +15,8 @@ inline constexpr int kStatusOutputFailed = 2;  // the report could not be writte
 // "julian-demo: error 6: Overflow", one line on standard error.
 void ReportFatalError(const FatalError& error) noexcept;
 
-// "julian-demo: cannot write to standard output: No space left on device".
+// "julian-demo: cannot write to standard output: No space left on device", with
+// the system's own text for the cause (frame::SystemErrorText).
 void ReportWriteFailure(const WriteFailure& failure) noexcept;
 
 // Ends the process at once with `status`; nothing is left to flush.

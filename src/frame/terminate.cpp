@@ -7,11 +7,14 @@
 // one line on standard error, then abort, as the runtime would.
 #include <cstdlib>
 
-#include <unistd.h>
+#include "frame/output.h"
 
 extern "C" [[noreturn]] void __wrap__ZN9__gnu_cxx27__verbose_terminate_handlerEv() {
-  static constexpr char kMessage[] = "julian-demo: internal error: terminated\n";
-  // Nothing can be done if standard error cannot take the line.
-  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  try {
+    frame::WriteAll(frame::kStandardError, "julian-demo: internal error: terminated\n",
+                    "standard error");
+  } catch (const frame::WriteFailure&) {
+    // Nothing can be done if standard error cannot take the line.
+  }
   std::abort();
 }

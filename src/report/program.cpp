@@ -4,30 +4,14 @@
 #include <memory>
 #include <utility>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "console/memory_display.h"
+#include "console/terminal.h"
 #include "console/terminal_display.h"
 #include "console/text_screen.h"
 #include "frame/exit.h"
 
 namespace report {
 namespace {
-
-// The terminal the screen is emulated on: standard output when that is a
-// terminal, else the process's controlling terminal, else none (-1).
-int OpenTerminal(bool standardOutputIsTerminal) {
-  if (standardOutputIsTerminal) return STDOUT_FILENO;
-  const int fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0 || fd > STDERR_FILENO) return fd;
-  // Opened into the place of a closed standard descriptor: move it away, so
-  // that the report meant for a closed standard output fails as it should
-  // instead of landing on the terminal.
-  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-  ::close(fd);
-  return moved;
-}
 
 // The place of one of the run's program-wide objects, made there when the run
 // starts and never destroyed: a run ends in _exit, or with its status handed
@@ -56,14 +40,16 @@ RunObject<console::FileOutput> standardOutput;
 }  // namespace
 
 int RunProgram(DateSource& dates) {
-  const bool standardOutputIsTerminal = ::isatty(STDOUT_FILENO) == 1;
-  const int terminal = OpenTerminal(standardOutputIsTerminal);
+  const bool standardOutputIsTerminal = console::StandardOutputIsTerminal();
+  const int terminal = console::OpenTerminal(standardOutputIsTerminal);
 
-  console::Display& display = terminal >= 0 ? static_cast<console::Display&>(shown.Make(
-                                                  terminal, console::QueryTerminalSize(terminal)))
-                                            : unseen.Make();
+  console::Display& display = terminal != console::kNoTerminal
+                                  ? static_cast<console::Display&>(
+                                        shown.Make(terminal, console::QueryTerminalSize(terminal)))
+                                  : unseen.Make();
   console::ByteOutput* const output =
-      standardOutputIsTerminal ? nullptr : &standardOutput.Make(STDOUT_FILENO, "standard output");
+      standardOutputIsTerminal ? nullptr
+                               : &standardOutput.Make(frame::kStandardOutput, "standard output");
   console::StartScreen(display, output);
 
   try {

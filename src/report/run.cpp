@@ -1,7 +1,6 @@
 #include "report/run.h"
 
 #include <cstdlib>
-#include <ctime>
 
 #include "calendar/conversions.h"
 #include "calendar/tables.h"
@@ -75,13 +74,6 @@ void PrintResults(DateSource& dates) {
 }
 
 }  // namespace
-
-CalendarDate SystemClock::Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
 
 values::Text CurrentDateText(DateSource& dates) {
   const CalendarDate today = dates.Today();

@@ -20,8 +20,9 @@ class DateSource {
   virtual CalendarDate Today() = 0;
 };
 
-// Today's local date from the C library's clock and time zone, read afresh at
-// every call.
+// Today's local date from the system's clock and time zone, read afresh at
+// every call: through the C library on POSIX systems (report/clock_posix.cpp),
+// from Windows' local time on Windows (report/clock_windows.cpp).
 class SystemClock final : public DateSource {
  public:
   CalendarDate Today() override;

@@ -1,13 +1,6 @@
 #include "frame/exit.h"
 
-#include <csignal>
-#include <string>
-
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include "frame/signals.h"
 
 namespace frame {
 namespace {
@@ -45,34 +38,6 @@ TEST(ExitPath, FatalErrorIsOneLineOnStandardError) {
         ExitProcess(kStatusFatalError);
       },
       ::testing::ExitedWithCode(1), "^julian-demo: error 11: Division by zero\n$");
-}
-
-TEST(ExitPath, WriteFailureNamesTheDestinationAndTheCause) {
-  EXPECT_EXIT(
-      {
-        ReportWriteFailure(WriteFailure{ENOSPC, "standard output"});
-        ExitProcess(kStatusOutputFailed);
-      },
-      ::testing::ExitedWithCode(2),
-      "^julian-demo: cannot write to standard output: No space left on device\n$");
-}
-
-TEST(ExitPath, SignalRestoresTheTerminalThenEndsTheProcessAsTheSignalWould) {
-  int pipeFds[2];
-  ASSERT_EQ(::pipe(pipeFds), 0);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    EXPECT_EXIT(
-        {
-          RestoreTerminalOnSignal(pipeFds[1], "restore");
-          ::raise(signal);
-        },
-        ::testing::KilledBySignal(signal), "");
-    char bytes[16] = {};
-    ASSERT_EQ(::read(pipeFds[0], bytes, sizeof bytes), 7) << signal;
-    EXPECT_EQ(std::string(bytes, 7), "restore");
-  }
-  ::close(pipeFds[0]);
-  ::close(pipeFds[1]);
 }
 
 }  // namespace

@@ -15,12 +15,12 @@
 //                               run after its heading (as running out of
 //                               memory would)
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string_view>
-
-#include <unistd.h>
+#include <thread>
 
 #include "calendar/item_reader.h"
 #include "console/text_screen.h"
@@ -48,7 +48,7 @@ class FaultingClock final : public report::DateSource {
     if (fault_ == "overflow") values::TextToNumber("1E400");
     if (fault_ == "division-by-zero") values::Wide(values::Real{1}) / values::Wide();
     if (fault_ == "type-mismatch") values::TextToNumber("12.5%");
-    if (fault_ == "hold") ::pause();
+    if (fault_ == "hold") std::this_thread::sleep_for(std::chrono::hours(24));
     if (fault_ == "uncaught") throw std::bad_alloc();
     return today;
   }

@@ -8,19 +8,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "frame/write_error_testing.h"
+
 namespace frame {
 namespace {
-
-// The errno that WriteAll met on `fd`, or 0 when every byte went out.
-int WriteError(int fd, std::string_view bytes) {
-  try {
-    WriteAll(fd, bytes, "the test");
-  } catch (const WriteFailure& failure) {
-    EXPECT_EQ(failure.Destination, "the test");
-    return failure.Error;
-  }
-  return 0;
-}
 
 TEST(WriteAll, FullDiskIsAFailure) {
   const int fd = ::open("/dev/full", O_WRONLY);

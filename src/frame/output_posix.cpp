@@ -1,6 +1,7 @@
 #include "frame/output.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -16,6 +17,10 @@ void WriteAll(int fd, std::string_view bytes, std::string_view destination) {
     if (written == 0) throw WriteFailure{EIO, destination};
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+}
+
+std::string SystemErrorText(int error) {
+  return std::strerror(error);
 }
 
 }  // namespace frame

@@ -1,0 +1,53 @@
+// The user's terminal, as the operating system offers it: whether standard
+// output is the terminal, which terminal the screen is drawn on, its size,
+// and the drawing of the screen's one picture on it, with the terminal put
+// back afterwards and on the way out when the run is ended from outside.
+//
+// One file per platform: terminal_posix.cpp draws on a terminal device,
+// terminal_windows.cpp on the Windows console.
+#pragma once
+
+#include <string_view>
+
+#include "console/memory_display.h"
+
+namespace console {
+
+struct TerminalSize {
+  int Columns;
+  int Rows;
+};
+
+// A terminal is named by the platform's own number for it: a file
+// descriptor on POSIX systems, the console's handle on Windows.
+inline constexpr int kNoTerminal = -1;
+
+// Whether standard output is the terminal: a terminal device on POSIX
+// systems, the console on Windows (a file, a pipe or NUL is not).
+bool StandardOutputIsTerminal();
+
+// The terminal the screen is drawn on, or kNoTerminal. On POSIX systems that
+// is standard output when it is the terminal, else the process's controlling
+// terminal; on Windows the console the process is attached to (CONOUT$),
+// wherever standard output goes.
+int OpenTerminal(bool standardOutputIsTerminal);
+
+// The size of the terminal's window; 80 x 25 when the size cannot be read or
+// is reported as zero (a serial line, a pipe).
+TerminalSize QueryTerminalSize(int terminal);
+
+// Makes the picture of the cells as escape sequences for a terminal of that
+// size (console/terminal_display.h), in room of its own that lasts until the
+// next call.
+using ComposePicture = std::string_view (*)(const MemoryDisplay& cells, TerminalSize size);
+
+// Draws `cells` on the terminal in one write: the picture that `compose`
+// makes, where the terminal takes escape sequences (every POSIX terminal; a
+// Windows console that accepts virtual terminal processing), else the cells
+// themselves through the Windows console's cell API, to the same effect. From
+// then on, a run ended from outside puts the terminal back first. Throws
+// frame::WriteFailure.
+void DrawOnTerminal(int terminal, const MemoryDisplay& cells, TerminalSize size,
+                    ComposePicture compose);
+
+}  // namespace console

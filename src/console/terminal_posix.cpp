@@ -1,0 +1,63 @@
+#include "console/terminal.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "console/terminal_display.h"
+#include "frame/output.h"
+#include "frame/signals.h"
+
+namespace console {
+namespace {
+
+constexpr TerminalSize kStandardSize{80, 25};
+
+// Read by the signal handler, so a plain value set before it is installed.
+int drawnOn = kNoTerminal;
+
+// Only async-signal-safe calls here: it runs in the signal handler.
+void WriteTerminalRestore() noexcept {
+  const char* bytes = kTerminalRestore.data();
+  std::size_t left = kTerminalRestore.size();
+  while (left > 0) {
+    const ssize_t written = ::write(drawnOn, bytes, left);
+    if (written <= 0) break;
+    bytes += written;
+    left -= static_cast<std::size_t>(written);
+  }
+}
+
+}  // namespace
+
+bool StandardOutputIsTerminal() {
+  return ::isatty(STDOUT_FILENO) == 1;
+}
+
+int OpenTerminal(bool standardOutputIsTerminal) {
+  if (standardOutputIsTerminal) return STDOUT_FILENO;
+  const int fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 || fd > STDERR_FILENO) return fd < 0 ? kNoTerminal : fd;
+  // Opened into the place of a closed standard descriptor: move it away, so
+  // that the report meant for a closed standard output fails as it should
+  // instead of landing on the terminal.
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  ::close(fd);
+  return moved < 0 ? kNoTerminal : moved;
+}
+
+TerminalSize QueryTerminalSize(int terminal) {
+  winsize window = {};
+  if (::ioctl(terminal, TIOCGWINSZ, &window) != 0 || window.ws_col == 0 || window.ws_row == 0)
+    return kStandardSize;
+  return TerminalSize{window.ws_col, window.ws_row};
+}
+
+void DrawOnTerminal(int terminal, const MemoryDisplay& cells, TerminalSize size,
+                    ComposePicture compose) {
+  drawnOn = terminal;
+  frame::RestoreTerminalOnSignal(WriteTerminalRestore);
+  frame::WriteAll(terminal, compose(cells, size), "the terminal");
+}
+
+}  // namespace console

@@ -1,0 +1,221 @@
+#include "console/terminal.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "console/code_page_437.h"
+#include "console/terminal_display.h"
+#include "console/terminal_windows.h"
+#include "frame/output.h"
+#include "frame/signals.h"
+
+namespace console {
+namespace {
+
+constexpr TerminalSize kStandardSize{80, 25};
+
+// A console handle as the terminal's number and back. Windows keeps every
+// handle's value within 32 bits, so that it may be truncated and
+// sign-extended back; INVALID_HANDLE_VALUE becomes kNoTerminal.
+int NumberOf(HANDLE handle) {
+  return static_cast<int>(reinterpret_cast<std::intptr_t>(handle));
+}
+HANDLE HandleOf(int terminal) {
+  return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(terminal));
+}
+
+// The console as the picture found it: what drawing changes, to be put back
+// when the picture has gone out, or when the run is ended while it goes out.
+struct FoundConsole {
+  HANDLE Console = INVALID_HANDLE_VALUE;
+  DWORD Mode = 0;
+  WORD Attributes = 0;
+  CONSOLE_CURSOR_INFO Cursor = {};
+  bool TakesEscapes = false;
+  bool Changed = false;  // from taking the console over until it is put back
+};
+FoundConsole found;
+
+// Held while the console is taken over, so that the handler of Ctrl+C, which
+// the system runs on a thread of its own, does not change the mode under a
+// picture being written.
+SRWLOCK takenOver = SRWLOCK_INIT;
+
+ConsoleDrawing drawing = ConsoleDrawing::Automatic;
+void (*takenOverHook)() = nullptr;
+
+// Puts back what drawing changed. A picture cut short may have left colours,
+// a hidden cursor or half an escape sequence behind: the restoring sequence
+// goes first, while the console still takes escapes.
+void PutBack(bool cutShort) noexcept {
+  if (!found.Changed) return;
+  found.Changed = false;
+  if (cutShort && found.TakesEscapes) {
+    wchar_t restore[kTerminalRestore.size()];
+    std::copy(kTerminalRestore.begin(), kTerminalRestore.end(), restore);
+    DWORD written;
+    ::WriteConsoleW(found.Console, restore, kTerminalRestore.size(), &written, nullptr);
+  }
+  ::SetConsoleMode(found.Console, found.Mode);
+  ::SetConsoleTextAttribute(found.Console, found.Attributes);
+  // The cursor is left shown, as the picture leaves it, in its own size.
+  CONSOLE_CURSOR_INFO shown = found.Cursor;
+  shown.bVisible = TRUE;
+  ::SetConsoleCursorInfo(found.Console, &shown);
+}
+
+void PutBackOnSignal() noexcept {
+  // A picture being written is given a moment to go out whole; one that
+  // stays blocked (output paused in the console) is not waited for.
+  for (int tries = 0; tries < 50 && !::TryAcquireSRWLockExclusive(&takenOver); ++tries) ::Sleep(10);
+  PutBack(true);
+}
+
+// The picture is UTF-8; the console takes it as wide characters, so that its
+// output code page, which it shares with every program attached to it, is
+// never changed. One call writes it all.
+DWORD WriteEscapes(HANDLE console, std::string_view picture) {
+  std::wstring wide(picture.size(), L'\0');
+  const int length =
+      ::MultiByteToWideChar(CP_UTF8, 0, picture.data(), static_cast<int>(picture.size()),
+                            wide.data(), static_cast<int>(wide.size()));
+  if (length == 0) return ::GetLastError();
+  const wchar_t* at = wide.data();
+  auto left = static_cast<DWORD>(length);
+  while (left > 0) {
+    DWORD written = 0;
+    if (!::WriteConsoleW(console, at, left, &written, nullptr)) return ::GetLastError();
+    if (written == 0) return ERROR_WRITE_FAULT;
+    at += written;
+    left -= written;
+  }
+  return ERROR_SUCCESS;
+}
+
+// The console's colour bits are the PC's: blue 1, green 2, red 4 and
+// intensity 8 for the foreground, the same four bits higher up for the
+// background. The PC's blink bit would be the background's intensity there:
+// a console does not blink, so the bit is dropped and the character shows
+// steady in its colours.
+static_assert(FOREGROUND_BLUE == 0x01 && FOREGROUND_GREEN == 0x02 && FOREGROUND_RED == 0x04 &&
+              FOREGROUND_INTENSITY == 0x08 && BACKGROUND_BLUE == 0x10 && BACKGROUND_GREEN == 0x20 &&
+              BACKGROUND_RED == 0x40);
+WORD AttributeWord(std::uint8_t attribute) {
+  return attribute & 0x7F;
+}
+
+// The same picture through the cell API, in one call for the whole window:
+// the screen's cells in its top-left corner, the rest blank in the console's
+// own colours, and the cursor where the escape picture leaves it.
+DWORD WriteCells(HANDLE console, const MemoryDisplay& cells,
+                 const CONSOLE_SCREEN_BUFFER_INFO& info) {
+  const SMALL_RECT window = info.srWindow;
+  const int columns = window.Right - window.Left + 1;
+  const int rows = window.Bottom - window.Top + 1;
+  CHAR_INFO blank;
+  blank.Char.UnicodeChar = L' ';
+  blank.Attributes = info.wAttributes;
+  std::vector<CHAR_INFO> picture(static_cast<std::size_t>(columns) * rows, blank);
+  const int shownRows = std::min(cells.Rows(), rows);
+  const int shownColumns = std::min(cells.Columns(), columns);
+  for (int row = 1; row <= shownRows; ++row) {
+    for (int column = 1; column <= shownColumns; ++column) {
+      const Cell& cell = cells.At(row, column);
+      CHAR_INFO& shown = picture[static_cast<std::size_t>((row - 1) * columns + (column - 1))];
+      // Every glyph of the character set lies in the Basic Multilingual Plane.
+      shown.Char.UnicodeChar = static_cast<WCHAR>(kCodePage437[cell.Code]);
+      shown.Attributes = AttributeWord(cell.Attribute);
+    }
+  }
+  if (cells.BellCount() > 0) {
+    DWORD written;
+    ::WriteConsoleW(console, L"\a", 1, &written, nullptr);
+  }
+  SMALL_RECT region = window;
+  if (!::WriteConsoleOutputW(console, picture.data(),
+                             COORD{static_cast<SHORT>(columns), static_cast<SHORT>(rows)},
+                             COORD{0, 0}, &region))
+    return ::GetLastError();
+  // As in the escape picture: the line-full state shows the cursor on the
+  // last column, and a cursor beyond a small window on its edge.
+  const int cursorRow = std::clamp(cells.CursorRow(), 1, std::max(shownRows, 1));
+  const int cursorColumn = std::clamp(cells.CursorColumn(), 1, std::max(shownColumns, 1));
+  ::SetConsoleCursorPosition(console, COORD{static_cast<SHORT>(window.Left + cursorColumn - 1),
+                                            static_cast<SHORT>(window.Top + cursorRow - 1)});
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+bool StandardOutputIsTerminal() {
+  DWORD mode;
+  return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
+// The console's active screen buffer, which is what the user sees, whether
+// standard output is that console or not. Opened for reading too: its size
+// and mode are read from it.
+int OpenTerminal(bool /*standardOutputIsTerminal*/) {
+  const HANDLE console =
+      ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+  if (console == INVALID_HANDLE_VALUE) return kNoTerminal;
+  DWORD mode;
+  if (!::GetConsoleMode(console, &mode)) {
+    ::CloseHandle(console);
+    return kNoTerminal;
+  }
+  return NumberOf(console);
+}
+
+// The window, not the buffer: the buffer holds the scrollback as well.
+TerminalSize QueryTerminalSize(int terminal) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!::GetConsoleScreenBufferInfo(HandleOf(terminal), &info)) return kStandardSize;
+  const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+  const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  if (columns <= 0 || rows <= 0) return kStandardSize;
+  return TerminalSize{columns, rows};
+}
+
+void DrawOnTerminal(int terminal, const MemoryDisplay& cells, TerminalSize size,
+                    ComposePicture compose) {
+  const HANDLE console = HandleOf(terminal);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  DWORD mode;
+  CONSOLE_CURSOR_INFO cursor;
+  if (!::GetConsoleScreenBufferInfo(console, &info) || !::GetConsoleMode(console, &mode) ||
+      !::GetConsoleCursorInfo(console, &cursor))
+    throw frame::WriteFailure{static_cast<int>(::GetLastError()), "the terminal"};
+
+  ::AcquireSRWLockExclusive(&takenOver);
+  found = FoundConsole{console, mode, info.wAttributes, cursor, false, true};
+  frame::RestoreTerminalOnSignal(PutBackOnSignal);
+  // Processed output, so that the bell sounds rather than shows.
+  const DWORD drawingMode = mode | ENABLE_PROCESSED_OUTPUT;
+  found.TakesEscapes =
+      drawing == ConsoleDrawing::Automatic &&
+      ::SetConsoleMode(console, drawingMode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+  if (!found.TakesEscapes) ::SetConsoleMode(console, drawingMode);
+  if (takenOverHook) takenOverHook();
+
+  const DWORD error = found.TakesEscapes ? WriteEscapes(console, compose(cells, size))
+                                         : WriteCells(console, cells, info);
+  PutBack(false);
+  ::ReleaseSRWLockExclusive(&takenOver);
+  if (error != ERROR_SUCCESS) throw frame::WriteFailure{static_cast<int>(error), "the terminal"};
+}
+
+void SetConsoleDrawing(ConsoleDrawing forced) {
+  drawing = forced;
+}
+
+void SetConsoleTakenOverHook(void (*hook)()) {
+  takenOverHook = hook;
+}
+
+}  // namespace console

@@ -1,0 +1,22 @@
+// How the Windows console is drawn on, for the Windows tests to steer: the
+// program itself never calls these.
+#pragma once
+
+namespace console {
+
+enum class ConsoleDrawing {
+  // Escape sequences where the console accepts virtual terminal processing
+  // (Windows 10 and later, Windows Terminal), else the cell API.
+  Automatic,
+  // The cell API always, as on a console that takes no escape sequences.
+  CellApi,
+};
+
+void SetConsoleDrawing(ConsoleDrawing drawing);
+
+// Calls `hook` (none when null) each time the console has been taken over for
+// a picture, right before the picture is written: the moment at which the
+// tests end a run from outside.
+void SetConsoleTakenOverHook(void (*hook)());
+
+}  // namespace console
