@@ -39,14 +39,16 @@ function(julian_provide_test_packages list_file)
   message(STATUS "Installing the missing test packages: ${missing_text}")
   set(install ${CMAKE_COMMAND} -E env DEBIAN_FRONTEND=noninteractive ${JULIAN_APT_GET} install
               -y -qq --no-install-recommends ${missing})
-  execute_process(COMMAND ${install} RESULT_VARIABLE failed OUTPUT_QUIET)
+  # apt-get's own words are shown only when it fails.
+  execute_process(COMMAND ${install} RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE said)
   if(failed)
     # The package lists may be out of date, or never fetched on this machine.
-    execute_process(COMMAND ${JULIAN_APT_GET} update -qq OUTPUT_QUIET)
-    execute_process(COMMAND ${install} RESULT_VARIABLE failed OUTPUT_QUIET)
+    execute_process(COMMAND ${JULIAN_APT_GET} update -qq OUTPUT_QUIET ERROR_QUIET)
+    execute_process(COMMAND ${install} RESULT_VARIABLE failed OUTPUT_VARIABLE said
+                    ERROR_VARIABLE said)
   endif()
   if(failed)
     message(WARNING "apt-get could not install the test packages (${missing_text}); "
-                    "the tests that need them are skipped")
+                    "the tests that need them are skipped. apt-get said:\n${said}")
   endif()
 endfunction()
