@@ -4,6 +4,7 @@
 
 #include "calendar/tables.h"
 #include "frame/fatal_error.h"
+#include "values/character_codes.h"
 #include "values/text_to_number.h"
 #include "values/wide.h"
 
@@ -13,11 +14,11 @@ ItemPosition ItemCursor;
 
 namespace {
 
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kSpace = 32;
-constexpr std::uint8_t kQuote = 34;
-constexpr std::uint8_t kComma = 44;
+using values::kComma;
+using values::kLineFeed;
+using values::kQuote;
+using values::kSpace;
+using values::kTab;
 
 // The lines being read. The run reads the calendar's table data, so the
 // reader starts aimed at them, before any code of the run has executed.

@@ -5,6 +5,7 @@
 #include "frame/exit.h"
 #include "frame/fatal_error.h"
 #include "frame/output.h"
+#include "values/character_codes.h"
 
 namespace console {
 
@@ -17,12 +18,13 @@ constexpr int kZoneWidth = 14;
 // Tab stops stand after every 8 columns: 9, 17, 25, ...
 constexpr int kTabWidth = 8;
 
-constexpr std::uint8_t kBell = 7;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kLineFeed = 10;
+using values::kBell;
+using values::kCarriageReturn;
+using values::kLineFeed;
+using values::kTab;
+// The codes that the screen alone gives a meaning of its own.
 constexpr std::uint8_t kHome = 11;
 constexpr std::uint8_t kFormFeed = 12;
-constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kCursorRight = 28;
 constexpr std::uint8_t kCursorLeft = 29;
 constexpr std::uint8_t kCursorUp = 30;

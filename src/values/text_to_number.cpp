@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "frame/fatal_error.h"
+#include "values/character_codes.h"
 
 namespace values {
 namespace {
@@ -162,10 +163,6 @@ static_assert(kPowersOfTen[-1 - kLeastPowerOfTen].Significand == 0xCCCCCCCCCCCCC
 // ---------------------------------------------------------------------------
 
 constexpr int kEnd = -1;  // the code past the last character
-constexpr int kTab = 9;
-constexpr int kLineFeed = 10;
-constexpr int kCarriageReturn = 13;
-constexpr int kSpace = 32;
 
 // More significant digits than this are dropped: N < 10^18 < 2^63, a whole
 // number that the 64-bit significand of the wide format holds exactly.
@@ -200,18 +197,25 @@ bool IsTypeMark(int code) {
   return code == '%' || code == '&' || code == '!' || code == '#';
 }
 
-void SkipLeadingBlanks(Cursor& cursor) {
-  for (int code = CodeAt(cursor); code == kSpace || code == kTab || code == kLineFeed;
-       code = CodeAt(cursor))
-    ++cursor.At;
+bool IsExponentLetter(int code) {
+  return code == 'E' || code == 'e' || code == 'D' || code == 'd';
+}
+
+bool IsLeadingBlank(int code) {
+  return code == kSpace || code == kTab || code == kLineFeed;
 }
 
 // Inside a decimal number a carriage return is ignored too.
+bool IsIgnoredInDecimal(int code) {
+  return IsLeadingBlank(code) || code == kCarriageReturn;
+}
+
+void SkipLeadingBlanks(Cursor& cursor) {
+  while (IsLeadingBlank(CodeAt(cursor))) ++cursor.At;
+}
+
 void SkipIgnored(Cursor& cursor) {
-  for (int code = CodeAt(cursor);
-       code == kSpace || code == kTab || code == kLineFeed || code == kCarriageReturn;
-       code = CodeAt(cursor))
-    ++cursor.At;
+  while (IsIgnoredInDecimal(CodeAt(cursor))) ++cursor.At;
 }
 
 // Takes a "+" or "-" at the cursor, if one stands there; true for "-".
@@ -300,8 +304,7 @@ DecimalNumber TakeDecimalNumber(Cursor& cursor) {
     ++cursor.At;
   }
 
-  const int letter = CodeAt(cursor);
-  if (letter != 'E' && letter != 'e' && letter != 'D' && letter != 'd') return number;
+  if (!IsExponentLetter(CodeAt(cursor))) return number;
   number.HasExponent = true;
   ++cursor.At;
   SkipIgnored(cursor);
@@ -365,8 +368,7 @@ bool ReadPlainDigits(Cursor& cursor, Double& value) {
   }
   if (digits.At == first) return false;
   const int next = CodeAt(digits);
-  if (IsDigit(next) || next == '.' || next == 'E' || next == 'e' || next == 'D' || next == 'd' ||
-      next == kSpace || next == kTab || next == kLineFeed || next == kCarriageReturn ||
+  if (IsDigit(next) || next == '.' || IsExponentLetter(next) || IsIgnoredInDecimal(next) ||
       IsTypeMark(next))
     return false;
   cursor.At = digits.At;
@@ -374,9 +376,7 @@ bool ReadPlainDigits(Cursor& cursor, Double& value) {
   return true;
 }
 
-// Kept out of line, so that the plain digits' reading does not pay for the
-// general forms' registers and stack.
-[[gnu::noinline]] Double ReadEitherForm(Cursor& cursor) {
+Double ReadEitherForm(Cursor& cursor) {
   return CodeAt(cursor) == '&' ? ReadRadixForm(cursor) : ReadDecimalForm(cursor);
 }
 

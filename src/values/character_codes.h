@@ -1,0 +1,18 @@
+// The character codes that the program's rules name, as 8-bit codes: the
+// number grammar, the item reader and the screen all read text by code,
+// whatever the signedness of char.
+#pragma once
+
+#include <cstdint>
+
+namespace values {
+
+inline constexpr std::uint8_t kBell = 7;
+inline constexpr std::uint8_t kTab = 9;
+inline constexpr std::uint8_t kLineFeed = 10;
+inline constexpr std::uint8_t kCarriageReturn = 13;
+inline constexpr std::uint8_t kSpace = 32;
+inline constexpr std::uint8_t kQuote = 34;
+inline constexpr std::uint8_t kComma = 44;
+
+}  // namespace values
