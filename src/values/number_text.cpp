@@ -347,30 +347,23 @@ Text NumberTextOf(Value value, bool printed) {
 
 }  // namespace
 
-Text NumberText(Integer value) {
-  return NumberTextOf(value, false);
-}
-Text NumberText(Long value) {
-  return NumberTextOf(value, false);
-}
-Text NumberText(Real value) {
-  return NumberTextOf(value, false);
-}
-Text NumberText(Double value) {
+template <ValueKind Kind>
+Text NumberText(Kind value) {
   return NumberTextOf(value, false);
 }
 
-Text PrintedNumber(Integer value) {
+template <ValueKind Kind>
+Text PrintedNumber(Kind value) {
   return NumberTextOf(value, true);
 }
-Text PrintedNumber(Long value) {
-  return NumberTextOf(value, true);
-}
-Text PrintedNumber(Real value) {
-  return NumberTextOf(value, true);
-}
-Text PrintedNumber(Double value) {
-  return NumberTextOf(value, true);
-}
+
+template Text NumberText(Integer);
+template Text NumberText(Long);
+template Text NumberText(Real);
+template Text NumberText(Double);
+template Text PrintedNumber(Integer);
+template Text PrintedNumber(Long);
+template Text PrintedNumber(Real);
+template Text PrintedNumber(Double);
 
 }  // namespace values

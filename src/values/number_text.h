@@ -18,8 +18,6 @@
 // give " 0".
 #pragma once
 
-#include <type_traits>
-
 #include "values/text.h"
 #include "values/wide.h"
 
@@ -27,26 +25,11 @@ namespace values {
 
 // The sign position, then the digits. A real's text has at most 13
 // characters, a double's 23, a long's 11 and an integer's 6.
-Text NumberText(Integer value);
-Text NumberText(Long value);
-Text NumberText(Real value);
-Text NumberText(Double value);
+template <ValueKind Kind>
+Text NumberText(Kind value);
 
 // NumberText followed by one space.
-Text PrintedNumber(Integer value);
-Text PrintedNumber(Long value);
-Text PrintedNumber(Real value);
-Text PrintedNumber(Double value);
-
-// Every other kind must be converted to one of the four on purpose: a bool,
-// a char or an unsigned count would otherwise pick a kind by accident.
-template <typename Other>
-requires(!std::is_same_v<Other, Real> && !std::is_same_v<Other, Double> &&
-         !std::is_same_v<Other, Integer> && !std::is_same_v<Other, Long>) Text NumberText(Other)
-= delete;
-template <typename Other>
-requires(!std::is_same_v<Other, Real> && !std::is_same_v<Other, Double> &&
-         !std::is_same_v<Other, Integer> && !std::is_same_v<Other, Long>) Text PrintedNumber(Other)
-= delete;
+template <ValueKind Kind>
+Text PrintedNumber(Kind value);
 
 }  // namespace values

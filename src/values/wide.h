@@ -32,6 +32,13 @@ using Long = std::int32_t;     // Julian day numbers
 static_assert(std::numeric_limits<Real>::is_iec559 && std::numeric_limits<Real>::digits == 24);
 static_assert(std::numeric_limits<Double>::is_iec559 && std::numeric_limits<Double>::digits == 53);
 
+// One of the four kinds. Every other type must be converted to one of them on
+// purpose: a bool, a char or an unsigned count would otherwise pick a kind by
+// accident.
+template <typename T>
+concept ValueKind = std::is_same_v<T, Real> || std::is_same_v<T, Double> ||
+    std::is_same_v<T, Integer> || std::is_same_v<T, Long>;
+
 // The wide format is IEEE 754 double-extended: a 64-bit significand with an
 // explicit integer bit and a 15-bit exponent. On x86 with GCC and Clang that
 // is long double, worked by the x87 unit at full precision; everywhere else,
@@ -93,10 +100,8 @@ class Wide {
   constexpr explicit Wide(Double value) : value_(wide_form::Enter(value)) {}
   constexpr explicit Wide(Integer value) : value_(wide_form::Enter(Long{value})) {}
   constexpr explicit Wide(Long value) : value_(wide_form::Enter(value)) {}
-  // Every other kind must be converted to one of the four on purpose.
   template <typename Other>
-  requires(!std::is_same_v<Other, Real> && !std::is_same_v<Other, Double> &&
-           !std::is_same_v<Other, Integer> && !std::is_same_v<Other, Long>) Wide(Other)
+  requires(!ValueKind<Other>) Wide(Other)
   = delete;
 
   // Significand x 2^exponent, rounded to the wide format where it does not

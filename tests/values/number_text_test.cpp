@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "frame/fatal_error_testing.h"
 #include "values/number_text_oracle.h"
@@ -39,6 +40,21 @@ void ExpectNoMismatch(const Tally& tally, std::string_view context,
   EXPECT_EQ(tally.Mismatches, 0u) << context << ", of " << tally.Checked << " values";
   testing::Test::RecordProperty(property, std::to_string(tally.Checked));
 }
+
+// Only the four kinds have a text; any other type must be converted on
+// purpose, as it must be to enter the wide format.
+template <typename T>
+constexpr bool kHasText = requires(T value) {
+  NumberText(value);
+  PrintedNumber(value);
+};
+static_assert(kHasText<Integer> && kHasText<Long> && kHasText<Real> && kHasText<Double>);
+static_assert(!kHasText<bool> && !kHasText<char> && !kHasText<unsigned> &&
+              !kHasText<std::int64_t> && !kHasText<long double>);
+static_assert(!std::is_constructible_v<Wide, bool> &&
+              !std::is_constructible_v<Wide, std::int64_t> &&
+              !std::is_constructible_v<Wide, std::uint16_t> &&
+              std::is_constructible_v<Wide, Integer> && std::is_constructible_v<Wide, Real>);
 
 // ---------------------------------------------------------------------------
 // Whole numbers
