@@ -377,7 +377,7 @@ void CloseScreen() {
 
 void EndRun() {
   CloseScreen();
-  frame::ExitProcess(frame::kStatusSuccess);
+  frame::EndProcess(frame::kStatusSuccess);
 }
 
 }  // namespace console

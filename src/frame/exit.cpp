@@ -1,7 +1,10 @@
 #include "frame/exit.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <string>
+#include <string_view>
 
 namespace frame {
 namespace {
@@ -10,7 +13,7 @@ constexpr std::string_view kProgramName = "julian-demo: ";
 
 // Standard error is the last resort: when it cannot take the message there is
 // nobody left to tell, and the exit status still says what happened.
-void SayOnStandardError(const std::string& line) noexcept {
+void SayOnStandardError(std::string_view line) noexcept {
   try {
     WriteAll(kStandardError, line, "standard error");
   } catch (const WriteFailure&) {
@@ -36,6 +39,14 @@ void ReportWriteFailure(const WriteFailure& failure) noexcept {
       .append(SystemErrorText(failure.Error))
       .append("\n");
   SayOnStandardError(line);
+}
+
+void ReportTermination() noexcept {
+  constexpr std::string_view kText = "internal error: terminated\n";
+  std::array<char, kProgramName.size() + kText.size()> line;
+  std::copy(kText.begin(), kText.end(),
+            std::copy(kProgramName.begin(), kProgramName.end(), line.begin()));
+  SayOnStandardError(std::string_view(line.data(), line.size()));
 }
 
 }  // namespace frame

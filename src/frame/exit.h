@@ -19,7 +19,12 @@ void ReportFatalError(const FatalError& error) noexcept;
 // the system's own text for the cause (frame::SystemErrorText).
 void ReportWriteFailure(const WriteFailure& failure) noexcept;
 
+// "julian-demo: internal error: terminated", when the C++ runtime must end
+// the program. Builds the line without allocating: the runtime may be ending
+// the program for want of memory.
+void ReportTermination() noexcept;
+
 // Ends the process at once with `status`; nothing is left to flush.
-[[noreturn]] void ExitProcess(int status) noexcept;
+[[noreturn]] void EndProcess(int status) noexcept;
 
 }  // namespace frame

@@ -4,7 +4,7 @@
 
 namespace frame {
 
-void ExitProcess(int status) noexcept {
+void EndProcess(int status) noexcept {
   ::_exit(status);
 }
 

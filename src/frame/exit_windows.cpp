@@ -7,7 +7,7 @@ namespace frame {
 // The system's own exit, as _exit is on POSIX systems: no exit handlers, and
 // nothing of the C library's left to flush, since the program writes only
 // through the system's handles.
-void ExitProcess(int status) noexcept {
+void EndProcess(int status) noexcept {
   ::ExitProcess(static_cast<UINT>(status));
 }
 

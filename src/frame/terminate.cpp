@@ -7,14 +7,9 @@
 // one line on standard error, then abort, as the runtime would.
 #include <cstdlib>
 
-#include "frame/output.h"
+#include "frame/exit.h"
 
 extern "C" [[noreturn]] void __wrap__ZN9__gnu_cxx27__verbose_terminate_handlerEv() {
-  try {
-    frame::WriteAll(frame::kStandardError, "julian-demo: internal error: terminated\n",
-                    "standard error");
-  } catch (const frame::WriteFailure&) {
-    // Nothing can be done if standard error cannot take the line.
-  }
+  frame::ReportTermination();
   std::abort();
 }

@@ -357,6 +357,7 @@ Text PrintedNumber(Kind value) {
   return NumberTextOf(value, true);
 }
 
+// Made here for each of the four kinds, the only ones a caller can name.
 template Text NumberText(Integer);
 template Text NumberText(Long);
 template Text NumberText(Real);

@@ -17,7 +17,7 @@ TEST(ExitPath, WriteFailureNamesTheDestinationAndTheCause) {
   EXPECT_EXIT(
       {
         ReportWriteFailure(WriteFailure{ENOSPC, "standard output"});
-        ExitProcess(kStatusOutputFailed);
+        EndProcess(kStatusOutputFailed);
       },
       ::testing::ExitedWithCode(2),
       "^julian-demo: cannot write to standard output: No space left on device\n$");

@@ -35,7 +35,7 @@ TEST(ExitPath, FatalErrorIsOneLineOnStandardError) {
   EXPECT_EXIT(
       {
         ReportFatalError(FatalError{ErrorNumber::DivisionByZero});
-        ExitProcess(kStatusFatalError);
+        EndProcess(kStatusFatalError);
       },
       ::testing::ExitedWithCode(1), "^julian-demo: error 11: Division by zero\n$");
 }

@@ -105,7 +105,7 @@ TEST(ExitPath, WriteFailureNamesTheDestinationAndTheCause) {
   EXPECT_EXIT(
       {
         ReportWriteFailure(WriteFailure{ERROR_DISK_FULL, "standard output"});
-        ExitProcess(kStatusOutputFailed);
+        EndProcess(kStatusOutputFailed);
       },
       ::testing::ExitedWithCode(2), expected);
 }
