@@ -1,8 +1,6 @@
-// The hardware form of the wide format: x87 long double. The software form,
-// chosen by JULIAN_SOFT_WIDE, lives in values/soft_wide.cpp.
+// The hardware form of the wide format behind Wide: x87 long double. The
+// build takes this file or values/wide_soft.cpp, never both.
 #include "values/wide.h"
-
-#if !JULIAN_SOFT_WIDE
 
 #include <algorithm>
 #include <bit>
@@ -66,5 +64,3 @@ WideParts Wide::Parts() const {
 }
 
 }  // namespace values
-
-#endif  // !JULIAN_SOFT_WIDE
