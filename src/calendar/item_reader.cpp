@@ -22,14 +22,14 @@ using values::kTab;
 
 // The lines being read. The run reads the calendar's table data, so the
 // reader starts aimed at them, before any code of the run has executed.
-constinit std::span<const std::string_view> ItemLines = TableDataLines;
+constinit std::span<const std::string_view> itemLines = TableDataLines;
 
 bool PastLastLine() {
-  return ItemCursor.Line >= ItemLines.size();
+  return ItemCursor.Line >= itemLines.size();
 }
 
 std::string_view CurrentLine() {
-  return ItemLines[ItemCursor.Line];
+  return itemLines[ItemCursor.Line];
 }
 
 bool AtLineEnd() {
@@ -107,7 +107,7 @@ std::string_view TakeText() {
 }  // namespace
 
 void ReadItemsFrom(std::span<const std::string_view> lines) {
-  ItemLines = lines;
+  itemLines = lines;
   ItemCursor = ItemPosition{};
 }
 

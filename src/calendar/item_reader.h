@@ -44,6 +44,8 @@ void ReadItemsFrom(std::span<const std::string_view> lines);
 // mismatch" when its type mark does not fit it.
 float NextNumberItem();
 
+// The emulated runtime's; the calendar's tables are read with NextTextItemInLine.
+//
 // Reads the item at ItemCursor as text and moves past it. Stops the run with
 // "Out of DATA" past the last line, and "Syntax error" when a quoted text is
 // followed by anything but a comma or the line end.

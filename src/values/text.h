@@ -17,6 +17,8 @@ inline constexpr int kMaxTextLength = 32767;
 
 Integer TextLength(std::string_view text);
 
+// LeftText, RightText, MidText, TrimLeft and JoinTexts: the emulated runtime's, not the report's.
+//
 // The first or last `count` characters; all of the text when it is shorter.
 // A negative count stops the run with "Illegal function call".
 Text LeftText(std::string_view text, Integer count);
