@@ -6,26 +6,25 @@
 
 namespace console {
 
-void CollectedOutput::Take(std::string_view bytes) {
-  Bytes.append(bytes);
-}
-
-// The bytes would fill the buffer: what has gathered goes first.
-void FileOutput::Take(std::string_view bytes) {
-  Flush();
-  if (bytes.size() >= kRoom) {
-    frame::WriteAll(fd_, bytes, destination_);
-    return;
+void FileOutput::Send(std::string_view bytes) {
+  if (bytes.size() > kBufferSize - gathered_) {
+    // What has gathered goes first; bytes that would fill the buffer on their
+    // own go straight after it.
+    Flush();
+    if (bytes.size() >= kBufferSize) {
+      frame::WriteAll(fd_, bytes, destination_);
+      return;
+    }
   }
-  std::memcpy(room_, bytes.data(), bytes.size());
-  room_ += bytes.size();
+  std::memcpy(buffer_ + gathered_, bytes.data(), bytes.size());
+  gathered_ += bytes.size();
 }
 
 void FileOutput::Flush() {
-  const std::string_view bytes(pending_, static_cast<std::size_t>(room_ - pending_));
+  const std::string_view bytes(buffer_, gathered_);
   if (bytes.empty()) return;
   // Emptied first: bytes the system refused are not offered a second time.
-  room_ = pending_;
+  gathered_ = 0;
   frame::WriteAll(fd_, bytes, destination_);
 }
 

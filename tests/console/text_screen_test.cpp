@@ -546,7 +546,7 @@ TEST(FileOutputTest, PiecesArriveWholeAndInOrderAcrossItsBuffer) {
       out.Send(piece);
       expected += piece;
     };
-    constexpr std::size_t kBuffer = 64 * 1024;
+    constexpr std::size_t kBuffer = FileOutput::kBufferSize;
     for (const std::size_t size :
          {std::size_t{7}, kBuffer - 8, std::size_t{1}, kBuffer - 1, kBuffer + 5, std::size_t{3},
           std::size_t{81}, std::size_t{80}, std::size_t{2}, kBuffer})
