@@ -179,7 +179,8 @@ bool HasNoControlCode(std::string_view text) {
 
 // Text with no control code goes to standard output in one step, and to the
 // display in one step when it ends within the row; the cells and the cursor
-// end as if written one by one.
+// end as if written one by one. Without it, 169,965 instructions to a file
+// and 173,721 on a terminal, 1.41 and 1.44 x the floor, over both limits.
 bool PlacePlain(std::string_view text) {
   TextScreen& s = Screen;
   if (s.ToStandardOutput) {

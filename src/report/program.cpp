@@ -16,8 +16,9 @@ namespace {
 // The place of one of the run's program-wide objects, made there when the run
 // starts and never destroyed: a run ends in _exit, or with its status handed
 // straight to the exit, and none of these objects holds anything the system
-// does not take back. Unlike a static object it registers no exit handler,
-// which every start would pay for.
+// does not take back. Plain std::optional locals would be zeroed whole where
+// they are declared (the displays' cells and the output's buffer, 20 KiB):
+// 163,331 instructions on a terminal, 1.36 x the floor, over the 1.35 limit.
 template <typename T>
 class RunObject {
  public:
