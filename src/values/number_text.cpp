@@ -42,16 +42,20 @@ void DropTrailingZeros(SignificantDigits& number) {
   while (number.Digits[number.Count - 1] == '0') --number.Count;
 }
 
-// 10^0 to 10^19, the powers of ten a 64-bit word holds.
-constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
-  std::array<std::uint64_t, 20> powers{};
+// base^0 to base^(Count - 1).
+template <std::size_t Count>
+constexpr std::array<std::uint64_t, Count> PowersOf(std::uint64_t base) {
+  std::array<std::uint64_t, Count> powers{};
   std::uint64_t power = 1;
   for (std::uint64_t& entry : powers) {
     entry = power;
-    power *= 10;
+    power *= base;
   }
   return powers;
-}();
+}
+
+// 10^0 to 10^19, the powers of ten a 64-bit word holds.
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = PowersOf<20>(10);
 
 int DigitCount(std::uint64_t value) {
   int count = 1;
@@ -118,15 +122,7 @@ class DecimalWhole {
   static constexpr int kMaxLimbs = 86;  // 767 digits, 9 to a limb
 
   // 5^13 is the largest power of five below 2^32.
-  static constexpr std::array<std::uint64_t, 14> kPowersOfFive = [] {
-    std::array<std::uint64_t, 14> powers{};
-    std::uint64_t power = 1;
-    for (std::uint64_t& entry : powers) {
-      entry = power;
-      power *= 5;
-    }
-    return powers;
-  }();
+  static constexpr std::array<std::uint64_t, 14> kPowersOfFive = PowersOf<14>(5);
 
   // A factor of at most 2^32 keeps every step in 64 bits: a limb times it
   // is below 10^9 x 2^32, and the carry below 2^33.
