@@ -119,6 +119,23 @@ TEST(TextToNumber, DigitsAndWhatFollowsThem) {
   ExpectReadings(cases);
 }
 
+// Plain digits are read by a shortcut; a sign in front sends the same digits
+// through the whole grammar. Whatever code follows them, both readings agree.
+TEST(TextToNumber, PlainDigitsReadAsTheGrammarReadsThem) {
+  for (int code = 0; code < 256; ++code) {
+    const std::string after = std::string(1, static_cast<char>(code)) + "3";
+    const std::string plain = "12" + after;
+    const std::string withSign = "+12" + after;
+    const auto plainError = FatalErrorOf([&] { ReadNumber(plain); });
+    EXPECT_EQ(plainError, FatalErrorOf([&] { ReadNumber(withSign); })) << "code " << code;
+    if (plainError) continue;
+    const NumberReading viaShortcut = ReadNumber(plain);
+    const NumberReading viaGrammar = ReadNumber(withSign);
+    EXPECT_EQ(BitsOf(viaShortcut.Value), BitsOf(viaGrammar.Value)) << "code " << code;
+    EXPECT_EQ(viaShortcut.Length + 1, viaGrammar.Length) << "code " << code;
+  }
+}
+
 TEST(TextToNumber, RadixGrammar) {
   const ReadingCase cases[] = {
       {"&hff", 255.0, 4},
