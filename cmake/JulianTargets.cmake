@@ -1,11 +1,28 @@
 include(CheckCXXSourceCompiles)
 include(CheckLinkerFlag)
 
+# Debian's usual hardening, where the C library is glibc: a guard in the
+# stack frames that hold arrays, and the checked forms of the C library's
+# copies where the compiler knows the sizes (which needs optimisation).
+# Programs are position-independent already, as the compiler makes them.
+# -DJULIAN_HARDENING=OFF builds without, to measure what it costs.
+if(NOT DEFINED JULIAN_HARDENING)
+  set(JULIAN_HARDENING OFF)
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    set(JULIAN_HARDENING ON)
+  endif()
+endif()
+
 # The settings every target of the project gets.
 function(julian_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   if(JULIAN_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(JULIAN_HARDENING)
+    target_compile_options(${target} PRIVATE -fstack-protector-strong)
+    target_compile_definitions(${target} PRIVATE
+                               $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
   endif()
 endfunction()
 
@@ -43,12 +60,17 @@ add_library(julian_terminate_handler OBJECT ${PROJECT_SOURCE_DIR}/src/frame/term
 target_include_directories(julian_terminate_handler PRIVATE ${PROJECT_SOURCE_DIR}/src)
 julian_target_defaults(julian_terminate_handler)
 
+# JULIAN_STATIC_RUNTIME OFF is a distribution's choice: the program then
+# loads the system's libstdc++ and libgcc, keeps the runtime's own terminate
+# handler, and pays for it at every start (bench/README.md has the figures).
 function(julian_link_as_program target)
-  target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
-  # On Windows nothing of the toolchain's is there to load: the threads
-  # library goes in as well, and the .exe runs alone.
-  if(WIN32)
-    target_link_options(${target} PRIVATE -static)
+  if(JULIAN_STATIC_RUNTIME)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+    # On Windows nothing of the toolchain's is there to load: the threads
+    # library goes in as well, and the .exe runs alone.
+    if(WIN32)
+      target_link_options(${target} PRIVATE -static)
+    endif()
   endif()
   if(JULIAN_LINKER_GC_SECTIONS)
     target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
@@ -57,7 +79,7 @@ function(julian_link_as_program target)
   if(JULIAN_LINKER_AS_NEEDED)
     target_link_options(${target} PRIVATE -Wl,--as-needed)
   endif()
-  if(JULIAN_WRAPS_TERMINATE_HANDLER)
+  if(JULIAN_WRAPS_TERMINATE_HANDLER AND JULIAN_STATIC_RUNTIME)
     target_link_libraries(${target} PRIVATE julian_terminate_handler)
     target_link_options(${target} PRIVATE ${JULIAN_TERMINATE_WRAP})
   endif()
