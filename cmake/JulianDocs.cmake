@@ -3,14 +3,19 @@
 # changelog's latest entry, and the compressed copies that manual pages and a
 # Debian package's documentation are installed as.
 
-# The release's date and time: the trailer line of the changelog's latest
-# entry (" -- Name <address>  Wed, 23 Dec 2026 12:00:00 +0000"). It dates the
-# manual page and, as SOURCE_DATE_EPOCH, every file time in the .deb.
+# The release's author, date and time: the trailer line of the changelog's
+# latest entry (" -- Name <address>  Wed, 23 Dec 2026 12:00:00 +0000"). The
+# date dates the manual page and, as SOURCE_DATE_EPOCH, every file time in
+# the .deb.
 file(STRINGS ${PROJECT_SOURCE_DIR}/doc/changelog trailers REGEX "^ -- ")
 list(GET trailers 0 trailer)
 set(date_pattern "([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) ([-+])([0-9][0-9])([0-9][0-9])$")
+if(NOT trailer MATCHES "^ -- (.+)  [A-Z][a-z][a-z], [0-9]")
+  message(FATAL_ERROR "doc/changelog: no name and date in the latest entry's trailer line: ${trailer}")
+endif()
+set(JULIAN_RELEASE_AUTHOR "${CMAKE_MATCH_1}")
 if(NOT trailer MATCHES "  [A-Z][a-z][a-z], ${date_pattern}")
-  message(FATAL_ERROR "doc/changelog: no date in the latest entry's trailer line: ${trailer}")
+  message(FATAL_ERROR "doc/changelog: the latest entry's date is not as Debian writes it: ${trailer}")
 endif()
 set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 list(FIND month_names ${CMAKE_MATCH_2} month0)

@@ -6,12 +6,12 @@ set(CPACK_PACKAGE_NAME julian-demo)
 set(CPACK_PACKAGE_VENDOR "The julian-demo authors")
 # The package's maintainer: the one who makes it. Debian's own tools take
 # DEBFULLNAME and DEBEMAIL from the environment; a packager may also set
-# JULIAN_DEBIAN_MAINTAINER. Without either it is the upstream authors', as in
-# the changelog.
+# JULIAN_DEBIAN_MAINTAINER. Without either it is the changelog's latest
+# author.
 if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
   set(maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
 else()
-  set(maintainer "The julian-demo authors <julian-demo@example.org>")
+  set(maintainer "${JULIAN_RELEASE_AUTHOR}")
 endif()
 set(JULIAN_DEBIAN_MAINTAINER "${maintainer}" CACHE STRING "The Debian package's Maintainer field: Name <address>")
 set(CPACK_PACKAGE_CONTACT "${JULIAN_DEBIAN_MAINTAINER}")
