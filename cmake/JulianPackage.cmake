@@ -4,7 +4,17 @@
 # dependencies as dpkg-shlibdeps finds them.
 set(CPACK_PACKAGE_NAME julian-demo)
 set(CPACK_PACKAGE_VENDOR "The julian-demo authors")
-set(CPACK_PACKAGE_CONTACT "The julian-demo authors <julian-demo@example.org>")
+# The package's maintainer: the one who makes it. Debian's own tools take
+# DEBFULLNAME and DEBEMAIL from the environment; a packager may also set
+# JULIAN_DEBIAN_MAINTAINER. Without either it is the changelog's latest
+# author.
+if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
+  set(maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+else()
+  set(maintainer "${JULIAN_RELEASE_AUTHOR}")
+endif()
+set(JULIAN_DEBIAN_MAINTAINER "${maintainer}" CACHE STRING "The Debian package's Maintainer field: Name <address>")
+set(CPACK_PACKAGE_CONTACT "${JULIAN_DEBIAN_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "today's date as a day number and back, on a PC text screen")
 set(CPACK_PACKAGE_DESCRIPTION
     "julian-demo takes today's local date, turns it into its day number (day 0
@@ -21,14 +31,19 @@ set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# CMake 3.25's DEB generator knows no Multi-Arch field; it writes each field
+# as "Name: value" on a line, and Priority is followed by further fields, so
+# the field goes in on the line after it. foreign: the program serves a
+# system of any architecture alike.
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional\nMulti-Arch: foreign")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # A Debian package documents itself in /usr/share/doc/julian-demo: the
-# licence in Debian's copyright format in place of LICENSE, and the changelog,
-# compressed. They are made here and put in place by cmake/DebianFiles.cmake
-# when CPack has installed the rest, which also strips the program as Debian's
-# own tools do, and says why lintian's one remark on it does not apply.
+# licence in Debian's copyright format in place of LICENSE, the changelog and
+# the README compressed (cmake/JulianDocs.cmake makes them). They are put in
+# place by cmake/DebianFiles.cmake when CPack has installed the rest, which
+# also strips the program as Debian's own tools do, says why lintian's one
+# remark on it does not apply, and dates every file at the release.
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE license_lines)
 list(SUBLIST license_lines 4 -1 license_lines)  # the grant, below the title and the copyright line
 set(copyright
@@ -48,9 +63,8 @@ foreach(line IN LISTS license_lines)
 endforeach()
 set(CPACK_JULIAN_DEBIAN_FILES ${PROJECT_BINARY_DIR}/debian)
 file(WRITE ${CPACK_JULIAN_DEBIAN_FILES}/copyright "${copyright}")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE doc/changelog)
-execute_process(COMMAND ${JULIAN_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/doc/changelog
-                OUTPUT_FILE ${CPACK_JULIAN_DEBIAN_FILES}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
+set(CPACK_JULIAN_RELEASE_EPOCH ${JULIAN_RELEASE_EPOCH})
 set(CPACK_JULIAN_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_JULIAN_PROGRAM ${CMAKE_INSTALL_BINDIR}/julian-demo)
 set(CPACK_JULIAN_STRIP ${CMAKE_STRIP})

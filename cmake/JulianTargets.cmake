@@ -1,11 +1,28 @@
 include(CheckCXXSourceCompiles)
 include(CheckLinkerFlag)
 
+# Debian's usual hardening, where the C library is glibc: a guard in the
+# stack frames that hold arrays, and the checked forms of the C library's
+# copies where the compiler knows the sizes (which needs optimisation).
+# Programs are position-independent already, as the compiler makes them.
+# -DJULIAN_HARDENING=OFF builds without, to measure what it costs.
+if(NOT DEFINED JULIAN_HARDENING)
+  set(JULIAN_HARDENING OFF)
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    set(JULIAN_HARDENING ON)
+  endif()
+endif()
+
 # The settings every target of the project gets.
 function(julian_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   if(JULIAN_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(JULIAN_HARDENING)
+    target_compile_options(${target} PRIVATE -fstack-protector-strong)
+    target_compile_definitions(${target} PRIVATE
+                               $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
   endif()
 endfunction()
 
@@ -28,27 +45,46 @@ check_linker_flag(CXX -Wl,--as-needed JULIAN_LINKER_AS_NEEDED)
 # The runtime's verbose terminate handler brings its demangler along: a third
 # of the program's code and dozens of relocations that every start pays for.
 # Where the runtime has that handler and the linker can put another in its
-# place, the program's one-line handler (src/frame/terminate.cpp) takes it.
-set(JULIAN_TERMINATE_WRAP -Wl,--wrap=_ZN9__gnu_cxx27__verbose_terminate_handlerEv)
-set(CMAKE_REQUIRED_LINK_OPTIONS -static-libstdc++ ${JULIAN_TERMINATE_WRAP})
+# place, the program's one-line handler (src/frame/terminate.cpp) takes it:
+# in a linked-in runtime by wrapping the runtime's calls to it; in the shared
+# one, which reaches its default handler by name, by exporting the program's
+# under that name (the demangler is loaded then anyway, but an uncaught
+# exception still ends in the program's one line).
+set(terminate_handler _ZN9__gnu_cxx27__verbose_terminate_handlerEv)
+if(JULIAN_STATIC_RUNTIME)
+  set(JULIAN_TERMINATE_LINK -Wl,--wrap=${terminate_handler})
+  set(CMAKE_REQUIRED_LINK_OPTIONS -static-libstdc++ ${JULIAN_TERMINATE_LINK})
+  set(replaces JULIAN_WRAPS_TERMINATE_HANDLER)
+else()
+  set(JULIAN_TERMINATE_LINK -Wl,--defsym=${terminate_handler}=__wrap_${terminate_handler}
+                            -Wl,--export-dynamic-symbol=${terminate_handler})
+  set(CMAKE_REQUIRED_LINK_OPTIONS ${JULIAN_TERMINATE_LINK})
+  set(replaces JULIAN_EXPORTS_TERMINATE_HANDLER)
+endif()
 check_cxx_source_compiles("
   #include <cstdlib>
   #include <exception>
   namespace __gnu_cxx { void __verbose_terminate_handler(); }
   extern \"C\" void __wrap__ZN9__gnu_cxx27__verbose_terminate_handlerEv() { std::abort(); }
   int main() { std::set_terminate(__gnu_cxx::__verbose_terminate_handler); }"
-  JULIAN_WRAPS_TERMINATE_HANDLER)
+  ${replaces})
+set(JULIAN_REPLACES_TERMINATE_HANDLER ${${replaces}})
 unset(CMAKE_REQUIRED_LINK_OPTIONS)
 add_library(julian_terminate_handler OBJECT ${PROJECT_SOURCE_DIR}/src/frame/terminate.cpp)
 target_include_directories(julian_terminate_handler PRIVATE ${PROJECT_SOURCE_DIR}/src)
 julian_target_defaults(julian_terminate_handler)
 
+# JULIAN_STATIC_RUNTIME OFF is a distribution's choice: the program then
+# loads the system's libstdc++ and libgcc and pays for it at every start
+# (bench/README.md has the figures).
 function(julian_link_as_program target)
-  target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
-  # On Windows nothing of the toolchain's is there to load: the threads
-  # library goes in as well, and the .exe runs alone.
-  if(WIN32)
-    target_link_options(${target} PRIVATE -static)
+  if(JULIAN_STATIC_RUNTIME)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+    # On Windows nothing of the toolchain's is there to load: the threads
+    # library goes in as well, and the .exe runs alone.
+    if(WIN32)
+      target_link_options(${target} PRIVATE -static)
+    endif()
   endif()
   if(JULIAN_LINKER_GC_SECTIONS)
     target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
@@ -57,8 +93,8 @@ function(julian_link_as_program target)
   if(JULIAN_LINKER_AS_NEEDED)
     target_link_options(${target} PRIVATE -Wl,--as-needed)
   endif()
-  if(JULIAN_WRAPS_TERMINATE_HANDLER)
+  if(JULIAN_REPLACES_TERMINATE_HANDLER)
     target_link_libraries(${target} PRIVATE julian_terminate_handler)
-    target_link_options(${target} PRIVATE ${JULIAN_TERMINATE_WRAP})
+    target_link_options(${target} PRIVATE ${JULIAN_TERMINATE_LINK})
   endif()
 endfunction()

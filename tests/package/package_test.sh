@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package as CPack makes it from a build folder: its files, its
 # control fields, the stripped program in it and what that program prints, the
-# manual page rendered without a warning, and lintian's verdict when lintian
-# is installed.
+# manual page rendered without a warning and naming the package's version, the
+# same bytes from a second run of cpack, and lintian's verdict when lintian is
+# installed.
 #
 # Usage: package_test.sh BUILD_FOLDER
 # Prints one line per check; exits 0 when all pass, 1 when any fails, and 77
@@ -47,7 +48,7 @@ check "the package holds the program, its manual page and its documentation" \
 ./usr/share/
 ./usr/share/doc/
 ./usr/share/doc/julian-demo/
-./usr/share/doc/julian-demo/README.md
+./usr/share/doc/julian-demo/README.md.gz
 ./usr/share/doc/julian-demo/changelog.gz
 ./usr/share/doc/julian-demo/copyright
 ./usr/share/lintian/
@@ -59,9 +60,9 @@ check "the package holds the program, its manual page and its documentation" \
   "$(dpkg-deb -c "$deb" | awk '{ print $6 }')"
 
 field() { dpkg-deb -f "$deb" "$1"; }
-check "control: Package, Version, Architecture, Section, Priority" \
-  "julian-demo $version $arch utils optional" \
-  "$(field Package) $(field Version) $(field Architecture) $(field Section) $(field Priority)"
+check "control: Package, Version, Architecture, Multi-Arch, Section, Priority" \
+  "julian-demo $version $arch foreign utils optional" \
+  "$(field Package) $(field Version) $(field Architecture) $(field Multi-Arch) $(field Section) $(field Priority)"
 depends=$(field Depends)
 if [[ $depends =~ ^libc6\ \(\>=\ [0-9.]+\)$ ]]; then
   pass "control: Depends on the C library alone, as dpkg-shlibdeps found ($depends)"
@@ -100,8 +101,24 @@ else
   fail "changelog.gz: a Debian changelog of version $version"
 fi
 
-warnings=$(gzip -dc "$work/root/usr/share/man/man1/julian-demo.1.gz" | groff -man -ww -z 2>&1)
+page=$work/root/usr/share/man/man1/julian-demo.1.gz
+warnings=$(gzip -dc "$page" | groff -man -ww -z 2>&1)
 check "the manual page renders with no warning (groff -man -ww)" "" "$warnings"
+check "the manual page's footer names the package's version" \
+  "\"julian-demo $version\"" "$(gzip -dc "$page" | sed -n 's/^\.TH [^"]*\("[^"]*"\).*/\1/p')"
+readme=$(gzip -dc "$doc/README.md.gz")
+links=$(grep -o -E '\]\([^)#:]+\)' <<<"$readme" | sort -u)
+check "the README links only to files installed beside it" "](copyright)" "$links"
+
+# Made again a few seconds later, unless SOURCE_DATE_EPOCH says otherwise.
+sleep 1
+if cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/again" >"$work/cpack.log" 2>&1 &&
+  cmp -s "$deb" "$work/again/$(basename "$deb")"; then
+  pass "a second cpack run makes the same bytes"
+else
+  fail "a second cpack run makes the same bytes"
+  sed 's/^/       /' "$work/cpack.log"
+fi
 
 if command -v lintian >/dev/null; then
   # lintian warns when it runs as root, which CI does; that line is no verdict.
