@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end test of the built program: julian-demo runs at a fixed date on a
-# real terminal (a detached 80 x 25 tmux pane) and with no terminal at all,
-# and what it leaves behind is checked exactly: every cell of the screen with
-# its colours, the cursor, the terminal's state after the run, the bytes of
-# standard output and standard error, and the exit status.
+# real terminal (a detached 80 x 25 tmux pane), with its standard output there
+# or redirected, and what it leaves behind is checked exactly: every cell of
+# the screen with its colours, the cursor, the terminal's state after the run,
+# the bytes of standard output, and the exit status; and today is the local
+# date. The runs with no terminal, and those whose writes fail, are
+# environments_test.sh's.
 #
 # Usage: end_to_end_test.sh PATH_TO_julian-demo
 # Prints one line per check; exits 0 when all pass, 1 when any fails, and 77
@@ -68,32 +70,7 @@ check "redirected: cursor shown at row 1, column 1 (tmux: x y shown)" same_text 
 check "redirected: terminal modes as before the run" modes_kept redirected
 check "redirected: exit status" same_text 0 "$(cat "$work/redirected.status")"
 
-# --- 3. No terminal at all ----------------------------------------------------
-
-no_terminal_on '2025-01-07 12:00:00' UTC "$program" >"$work/detached.out" 2>"$work/detached.err"
-status=$?
-dated check "no terminal: standard output holds the report's lines, CR LF" same_file \
-  "$work/expected.stream" "$work/detached.out"
-check "no terminal: nothing on standard error" same_file /dev/null "$work/detached.err"
-check "no terminal: exit status" same_text 0 "$status"
-
-# --- 4. Standard output that cannot be written --------------------------------
-
-# Not under faketime: its launcher itself needs standard output.
-TZ=UTC no_terminal "$program" >&- 2>"$work/closed.err"
-check "no terminal, standard output closed: fails with one message" one_message $? "$work/closed.err"
-
-TZ=UTC no_terminal "$program" >/dev/full 2>"$work/full.err"
-check "no terminal, standard output full (/dev/full): fails with one message" one_message \
-  $? "$work/full.err"
-
-# On a terminal a closed standard output must not be mistaken for it, even
-# though the program opens the terminal for itself.
-in_pane closed "TZ=UTC $(printf %q "$program") >&- 2>closed-on-terminal.err"
-check "terminal, standard output closed: fails with one message" one_message \
-  "$(cat "$work/closed.status")" "$work/closed-on-terminal.err"
-
-# --- 5. Today is the local date -----------------------------------------------
+# --- 3. Today is the local date -----------------------------------------------
 
 # 23:30 UTC on 7 January is already 8 January in Tokyo.
 expected_stream report_2025_01_08 >"$work/expected-tokyo.stream"

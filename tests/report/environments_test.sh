@@ -75,6 +75,84 @@ quiet_end() {
   return 1
 }
 
+# --- The cases of sections 1 and 2 --------------------------------------------
+#
+# Each case is one row: its name, which its files are named after (NAME.out,
+# NAME.err, and for a pane those of pane_finish); on a terminal, the screen it
+# must leave; how the run ends; the label of its checks; what standard output
+# must hold; and the command. The first check of a case carries the label
+# whole, the others without a closing parenthesis.
+#
+#   screen  "report ...": the fixed date's report, the cursor below it (a dated
+#           check), "screen cleared": the clear alone, the cursor at the top;
+#           the check reads "the " and these words
+#   output  "-": not checked; else KIND: WORDS, the check reading WORDS, where
+#           KIND is report (the fixed date's report's lines, a dated check),
+#           file (the bytes that the case named file wrote) or byte (the
+#           report's first byte, "*")
+#   end     STATUS: that status, standard error being closed; "quiet STATUS
+#           ...": one of the statuses and nothing on standard error;
+#           "fails: TEXT": status 2 and one line on standard error,
+#           "julian-demo: cannot write to standard output: TEXT"
+
+# check_output LABEL OUTPUT NAME
+check_output() {
+  local words=${2#*: }
+  case ${2%%:*} in
+    report) dated check "$1: $words" same_file "$work/expected.stream" "$work/$3.out" ;;
+    file) check "$1: $words" same_file "$work/file.out" "$work/$3.out" ;;
+    byte) check "$1: $words" same_text "*" "$(cat "$work/$3.out")" ;;
+  esac
+}
+
+# fails_with STATUS ERR_FILE TEXT: status 2, and standard error holds the one
+# line "julian-demo: cannot write to standard output: TEXT".
+fails_with() {
+  same_text "2 julian-demo: cannot write to standard output: $3" "$1 $(cat "$2")" || return 1
+  [[ -z $(tail -c 1 "$2") ]] && return 0
+  echo "the message does not end in a line feed"
+  return 1
+}
+
+# check_end LABEL END STATUS NAME
+check_end() {
+  local statuses=${2#quiet }
+  case $2 in
+    "quiet 141") check "$1: ended by SIGPIPE (141)" quiet_end 141 "$3" "$work/$4.err" ;;
+    "quiet 0 141") check "$1: status 0 or 141 (SIGPIPE)" quiet_end "0 141" "$3" "$work/$4.err" ;;
+    quiet\ *) check "$1: status $statuses" quiet_end "$statuses" "$3" "$work/$4.err" ;;
+    fails:*) check "$1: status 2 and one message" fails_with "$3" "$work/$4.err" "${2#fails: }" ;;
+    *) check "$1: status $2" same_text "$2" "$3" ;;
+  esac
+}
+
+# no_terminal_case NAME END LABEL OUTPUT COMMAND: COMMAND, shell text that
+# runs with no terminal, is run in the work directory.
+no_terminal_case() {
+  local label=$3 status
+  (cd "$work" && eval "$5")
+  status=$?
+  check_output "$label" "$4" "$1"
+  [[ $4 == - ]] || label=${label% (*)}
+  check_end "$label" "$2" "$status" "$1"
+}
+
+# terminal_case NAME SCREEN END LABEL OUTPUT COMMAND: COMMAND runs in an
+# 80 x 25 pane, which is usable after it.
+terminal_case() {
+  local label=$4
+  in_pane "$1" "$6"
+  if [[ $2 == report* ]]; then
+    dated check "$label: the $2" screen_shows "$1" "$report" 12 1
+  else
+    check "$label: the $2" screen_shows "$1" report_none 1 1
+  fi
+  label=${label% (*)}
+  check_end "$label" "$3" "$(cat "$work/$1.status")" "$1"
+  check_output "$label" "$5" "$1"
+  check "$label: terminal usable after" usable "$1"
+}
+
 # wait_asleep NAME PROGRAM: waits until the process in NAME.pid runs PROGRAM
 # and is asleep in a system call: held, or blocked in a write.
 wait_asleep() {
@@ -91,36 +169,31 @@ wait_asleep() {
 
 # --- 1. No terminal -----------------------------------------------------------
 
-no_terminal_on "$kMoment" UTC "$program" >"$work/file.out" 2>"$work/file.err"
-status=$?
-dated check "no terminal, standard output a file: the report's lines, CR LF" same_file \
-  "$work/expected.stream" "$work/file.out"
-check "no terminal, standard output a file: status 0" quiet_end 0 $status "$work/file.err"
+#                name         end
+no_terminal_case file         "quiet 0" \
+  "no terminal, standard output a file" "report: the report's lines, CR LF" \
+  'no_terminal_on "$kMoment" UTC "$program" >file.out 2>file.err'
 
 # The runs that follow are held against the first, not against the fixed
 # date's report: without faketime their bytes still agree, unless the day ends
 # in the milliseconds between them.
-no_terminal_on "$kMoment" UTC "$program" 2>"$work/pipe.err" | cat >"$work/pipe.out"
-status=${PIPESTATUS[0]}
-check "no terminal, standard output a pipe: the same bytes as to a file" same_file \
-  "$work/file.out" "$work/pipe.out"
-check "no terminal, standard output a pipe: status 0" quiet_end 0 "$status" "$work/pipe.err"
+no_terminal_case pipe         "quiet 0" \
+  "no terminal, standard output a pipe" "file: the same bytes as to a file" \
+  'no_terminal_on "$kMoment" UTC "$program" 2>pipe.err | cat >pipe.out; (exit "${PIPESTATUS[0]}")'
 
 # The program with nothing in its environment but the zone and faketime's
-# own variables (without faketime, the zone alone). FAKETIME_SHARED names the launcher's shared clock; without
-# it the library makes a clock of its own, which a process that ends by
-# _exit never removes.
+# own variables (without faketime, the zone alone). FAKETIME_SHARED names the
+# launcher's shared clock; without it the library makes a clock of its own,
+# which a process that ends by _exit never removes.
 if $have_faketime; then
   bare=(env TZ=UTC faketime "$kMoment" sh -c 'exec env -i TZ=UTC LD_PRELOAD="$LD_PRELOAD" \
     FAKETIME="$FAKETIME" FAKETIME_SHARED="$FAKETIME_SHARED" "$0"' "$program")
 else
   bare=(env -i TZ=UTC "$program")
 fi
-no_terminal "${bare[@]}" >"$work/bare.out" 2>"$work/bare.err"
-status=$?
-check "no terminal, empty environment (no TERM, no LANG): the same bytes" same_file \
-  "$work/file.out" "$work/bare.out"
-check "no terminal, empty environment: status 0" quiet_end 0 $status "$work/bare.err"
+no_terminal_case bare         "quiet 0" \
+  "no terminal, empty environment (no TERM, no LANG)" "file: the same bytes" \
+  'no_terminal "${bare[@]}" >bare.out 2>bare.err'
 
 # The reader takes one byte and leaves, while the program may still be
 # writing: either the report went into the pipe first, or SIGPIPE ends it.
@@ -144,38 +217,28 @@ else
 fi
 
 # A pipe whose reader has already gone: SIGPIPE at its default ends the run
-# silently; ignored, the write fails and says so.
-TZ=UTC no_terminal perl "$dir/gone_reader.pl" env --default-signal=PIPE \
-  perl "$dir/record_run.pl" "$work/gone" default "$program" 2>"$work/gone.err"
-check "no terminal, reader gone, SIGPIPE default: ended by SIGPIPE (141)" quiet_end 141 \
-  "$(cat "$work/gone.result" 2>/dev/null)" "$work/gone.err"
-TZ=UTC no_terminal perl "$dir/gone_reader.pl" env --ignore-signal=PIPE "$program" \
-  2>"$work/gone-ignored.err"
-status=$?
-check "no terminal, reader gone, SIGPIPE ignored: status 2 and one message" same_text \
-  "2 julian-demo: cannot write to standard output: Broken pipe" \
-  "$status $(cat "$work/gone-ignored.err")"
+# silently; ignored, the write fails and says so. record_run.pl exits with
+# the status it records.
+no_terminal_case gone         "quiet 141" \
+  "no terminal, reader gone, SIGPIPE default" - \
+  'TZ=UTC no_terminal perl "$dir/gone_reader.pl" env --default-signal=PIPE \
+     perl "$dir/record_run.pl" gone default "$program" 2>gone.err'
+no_terminal_case gone-ignored "fails: Broken pipe" \
+  "no terminal, reader gone, SIGPIPE ignored" - \
+  'TZ=UTC no_terminal perl "$dir/gone_reader.pl" env --ignore-signal=PIPE "$program" 2>gone-ignored.err'
 
-TZ=UTC no_terminal "$program" >&- 2>"$work/closed.err"
-status=$?
-check "no terminal, standard output closed: status 2 and one message" same_text \
-  "2 julian-demo: cannot write to standard output: Bad file descriptor" \
-  "$status $(cat "$work/closed.err")"
-
-TZ=UTC no_terminal "$program" >/dev/full 2>"$work/full.err"
-status=$?
-check "no terminal, standard output /dev/full: status 2 and one message" same_text \
-  "2 julian-demo: cannot write to standard output: No space left on device" \
-  "$status $(cat "$work/full.err")"
-
-no_terminal_on "$kMoment" UTC "$program" <&- 2>&- >"$work/no-input.out"
-status=$?
-dated check "no terminal, standard input and error closed: the report still written" same_file \
-  "$work/expected.stream" "$work/no-input.out"
-check "no terminal, standard input and error closed: status 0" same_text 0 $status
-
-TZ=UTC no_terminal "$program" <&- >&- 2>&-
-check "no terminal, all three standard streams closed: status 2" same_text 2 $?
+no_terminal_case closed       "fails: Bad file descriptor" \
+  "no terminal, standard output closed" - \
+  'TZ=UTC no_terminal "$program" >&- 2>closed.err'
+no_terminal_case full         "fails: No space left on device" \
+  "no terminal, standard output /dev/full" - \
+  'TZ=UTC no_terminal "$program" >/dev/full 2>full.err'
+no_terminal_case no-input     0 \
+  "no terminal, standard input and error closed" "report: the report still written" \
+  'no_terminal_on "$kMoment" UTC "$program" <&- 2>&- >no-input.out'
+no_terminal_case all-closed   2 \
+  "no terminal, all three standard streams closed" - \
+  'TZ=UTC no_terminal "$program" <&- >&- 2>&-'
 
 # --- 2. On a terminal ---------------------------------------------------------
 
@@ -184,80 +247,37 @@ run=$(on_date "$kMoment" UTC)
 # launcher needs standard output itself and reports a broken pipe of its own.
 unfaked="TZ=UTC $(printf %q "$program")"
 
-in_pane tty-no-input "$run <&- 2>&-"
-dated check "terminal, standard input and error closed: the report on the screen" screen_shows tty-no-input \
-  $report 12 1
-check "terminal, standard input and error closed: status 0" same_text 0 "$(cat "$work/tty-no-input.status")"
-check "terminal, standard input and error closed: terminal usable after" usable tty-no-input
-
+#             pane             screen                  end
+terminal_case tty-no-input     "report on the screen"  0 \
+  "terminal, standard input and error closed" - "$run <&- 2>&-"
 # The terminal, opened into the place of closed standard input, must not take
 # the report meant for standard output.
-in_pane file-no-input "$run <&- 2>&- >file-no-input.out"
-dated check "terminal, output a file, input and error closed: the file holds the report" same_file \
-  "$work/expected.stream" "$work/file-no-input.out"
-check "terminal, output a file, input and error closed: the screen cleared" screen_shows file-no-input \
-  report_none 1 1
-check "terminal, output a file, input and error closed: status 0" same_text 0 \
-  "$(cat "$work/file-no-input.status")"
-check "terminal, output a file, input and error closed: terminal usable after" usable file-no-input
-
-in_pane all-closed "$unfaked <&- >&- 2>&-"
-check "terminal, all three standard streams closed: the screen cleared" screen_shows all-closed \
-  report_none 1 1
-check "terminal, all three standard streams closed: status 2" same_text 2 "$(cat "$work/all-closed.status")"
-check "terminal, all three standard streams closed: terminal usable after" usable all-closed
-
-in_pane tty-closed "$unfaked >&- 2>tty-closed.err"
-check "terminal, standard output closed: the screen cleared" screen_shows tty-closed report_none 1 1
-check "terminal, standard output closed: status 2 and one message" same_text \
-  "2 julian-demo: cannot write to standard output: Bad file descriptor" \
-  "$(cat "$work/tty-closed.status") $(cat "$work/tty-closed.err")"
-check "terminal, standard output closed: terminal usable after" usable tty-closed
-
-in_pane tty-full "$run >/dev/full 2>tty-full.err"
-check "terminal, standard output /dev/full: the screen cleared" screen_shows tty-full report_none 1 1
-check "terminal, standard output /dev/full: status 2 and one message" same_text \
-  "2 julian-demo: cannot write to standard output: No space left on device" \
-  "$(cat "$work/tty-full.status") $(cat "$work/tty-full.err")"
-check "terminal, standard output /dev/full: terminal usable after" usable tty-full
-
-in_pane tty-head "env --default-signal=PIPE $unfaked 2>tty-head.err | head -c 1 >tty-head.out; (exit \${PIPESTATUS[0]})"
-check "terminal, | head -c 1: the screen cleared" screen_shows tty-head report_none 1 1
-check "terminal, | head -c 1: status 0 or 141 (SIGPIPE)" quiet_end "0 141" \
-  "$(cat "$work/tty-head.status")" "$work/tty-head.err"
-check "terminal, | head -c 1: the reader got the first byte" same_text "*" "$(cat "$work/tty-head.out")"
-check "terminal, | head -c 1: terminal usable after" usable tty-head
-
+terminal_case file-no-input    "screen cleared"        0 \
+  "terminal, output a file, input and error closed" "report: the file holds the report" \
+  "$run <&- 2>&- >file-no-input.out"
+terminal_case all-closed       "screen cleared"        2 \
+  "terminal, all three standard streams closed" - "$unfaked <&- >&- 2>&-"
+terminal_case tty-closed       "screen cleared"        "fails: Bad file descriptor" \
+  "terminal, standard output closed" - "$unfaked >&- 2>tty-closed.err"
+terminal_case tty-full         "screen cleared"        "fails: No space left on device" \
+  "terminal, standard output /dev/full" - "$run >/dev/full 2>tty-full.err"
+terminal_case tty-head         "screen cleared"        "quiet 0 141" \
+  "terminal, | head -c 1" "byte: the reader got the first byte" \
+  "env --default-signal=PIPE $unfaked 2>tty-head.err | head -c 1 >tty-head.out; (exit \${PIPESTATUS[0]})"
 # The terminal's picture goes out before standard output, so it is whole
 # however the write to the pipe ends.
-in_pane tty-gone "perl $gone_reader env --default-signal=PIPE $unfaked 2>tty-gone.err"
-check "terminal, reader gone, SIGPIPE default: the screen cleared" screen_shows tty-gone report_none 1 1
-check "terminal, reader gone, SIGPIPE default: ended by SIGPIPE (141)" quiet_end 141 \
-  "$(cat "$work/tty-gone.status")" "$work/tty-gone.err"
-check "terminal, reader gone, SIGPIPE default: terminal usable after" usable tty-gone
-
-in_pane tty-gone-ignored "perl $gone_reader env --ignore-signal=PIPE $unfaked 2>tty-gone-ignored.err"
-check "terminal, reader gone, SIGPIPE ignored: the screen cleared" screen_shows tty-gone-ignored \
-  report_none 1 1
-check "terminal, reader gone, SIGPIPE ignored: status 2 and one message" same_text \
-  "2 julian-demo: cannot write to standard output: Broken pipe" \
-  "$(cat "$work/tty-gone-ignored.status") $(cat "$work/tty-gone-ignored.err")"
-check "terminal, reader gone, SIGPIPE ignored: terminal usable after" usable tty-gone-ignored
-
+terminal_case tty-gone         "screen cleared"        "quiet 141" \
+  "terminal, reader gone, SIGPIPE default" - \
+  "perl $gone_reader env --default-signal=PIPE $unfaked 2>tty-gone.err"
+terminal_case tty-gone-ignored "screen cleared"        "fails: Broken pipe" \
+  "terminal, reader gone, SIGPIPE ignored" - \
+  "perl $gone_reader env --ignore-signal=PIPE $unfaked 2>tty-gone-ignored.err"
 # In a session of its own the program has no controlling terminal, but its
 # standard output is still the pane.
-in_pane tty-setsid "setsid -w $run 2>tty-setsid.err"
-dated check "terminal as standard output, no controlling terminal: the report" screen_shows tty-setsid \
-  $report 12 1
-check "terminal as standard output, no controlling terminal: status 0" quiet_end 0 \
-  "$(cat "$work/tty-setsid.status")" "$work/tty-setsid.err"
-check "terminal as standard output, no controlling terminal: terminal usable after" usable tty-setsid
-
-in_pane tty-bare "$(printf '%q ' "${bare[@]}") 2>tty-bare.err"
-dated check "terminal, empty environment (no TERM, no LANG): the report" screen_shows tty-bare $report 12 1
-check "terminal, empty environment: status 0" quiet_end 0 "$(cat "$work/tty-bare.status")" \
-  "$work/tty-bare.err"
-check "terminal, empty environment: terminal usable after" usable tty-bare
+terminal_case tty-setsid       "report"                "quiet 0" \
+  "terminal as standard output, no controlling terminal" - "setsid -w $run 2>tty-setsid.err"
+terminal_case tty-bare         "report"                "quiet 0" \
+  "terminal, empty environment (no TERM, no LANG)" - "$(printf '%q ' "${bare[@]}") 2>tty-bare.err"
 
 # --- 3. A terminal that hangs up ----------------------------------------------
 

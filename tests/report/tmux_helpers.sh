@@ -408,19 +408,3 @@ no_terminal_on() {
   date_words "$1" "$2"
   no_terminal "${date_words[@]}" "${@:3}"
 }
-
-# one_message STATUS ERR_FILE [PATTERN]: a non-zero status and exactly one
-# line on standard error, naming the program (and matching the extended
-# regular expression PATTERN when given).
-one_message() {
-  local lines pattern=${3:-.}
-  lines=$(wc -l <"$2")
-  if [[ $1 =~ ^[0-9]+$ && $1 -ne 0 && $lines -eq 1 && -z $(tail -c 1 "$2") ]] &&
-    head -n 1 "$2" | grep -q '^julian-demo: ' && head -n 1 "$2" | grep -Eq -- "$pattern"; then
-    return 0
-  fi
-  echo "expected: non-zero status, one line on standard error starting \"julian-demo: \"${3:+ and matching /$3/}"
-  echo "actual:   status $1, standard error:"
-  head -c 400 "$2" | cat -A | sed 's/^/  /'
-  return 1
-}
