@@ -16,8 +16,7 @@
 #   skip NAME: REASON
 # The predicates below print nothing when they hold.
 
-# The checks' caller may have called nothing yet; none of these is called
-# directly from this file.
+# The functions are called by the scripts that source this file.
 # shellcheck disable=SC2317 shell=bash
 
 failures=0
