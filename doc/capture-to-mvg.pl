@@ -17,6 +17,9 @@
 # black; cells the capture leaves out at the end of a row are in them.
 use strict;
 use warnings;
+use File::Basename;
+use lib dirname(__FILE__) . '/../tests/report';
+use TerminalCapture;
 
 my ($capture, $columns, $rows, $cell_width, $cell_height, $ascent, $font, $point_size,
     $cursor_column, $cursor_row, $cursor_shown) = @ARGV;
@@ -33,77 +36,32 @@ my @palette = map { "#$_" } qw(
 );
 my ($kDefaultForeground, $kDefaultBackground) = (7, 0);
 
-my ($foreground, $background, $bold, $reverse) = ('default', 'default', 0, 0);
+# The colours a cell shows, as palette indexes: the terminal's default colours
+# are the PC's start attribute, bold is the PC's bright foreground, and reverse
+# swaps the two.
 my (%unshown, $default_cells);
-
-# 38;5;n and 48;5;n with n below 16 are the basic colours by another name;
-# anything else is a colour a PC text screen does not have.
-sub Extended {
-  my ($params) = @_;
-  my $kind = shift @$params // '';
-  if ($kind eq '5') {
-    my $n = shift @$params // 0;
-    return $n if $n < 16;
-  } elsif ($kind eq '2') {
-    splice @$params, 0, 3;
-  }
-  $unshown{"SGR 38/48/58;$kind"} = 1;
-  return 'default';
-}
-
-sub SelectGraphicRendition {
-  my @params = split /;/, $_[0], -1;
-  @params = ('0') unless @params;
-  while (@params) {
-    my ($p) = split /:/, shift(@params);
-    $p = 0 if $p eq '';
-    if    ($p == 0)                { ($foreground, $background, $bold, $reverse) = ('default', 'default', 0, 0); }
-    elsif ($p == 1)                { $bold = 1; }
-    elsif ($p == 22)               { $bold = 0; }
-    elsif ($p == 5 || $p == 25)    { }    # blink: a still picture shows the character
-    elsif ($p == 7)                { $reverse = 1; }
-    elsif ($p == 27)               { $reverse = 0; }
-    elsif ($p >= 30 && $p <= 37)   { $foreground = $p - 30; }
-    elsif ($p == 38)               { $foreground = Extended(\@params); }
-    elsif ($p == 39)               { $foreground = 'default'; }
-    elsif ($p >= 40 && $p <= 47)   { $background = $p - 40; }
-    elsif ($p == 48)               { $background = Extended(\@params); }
-    elsif ($p == 49)               { $background = 'default'; }
-    elsif ($p == 58)               { Extended(\@params); }    # the underline's colour
-    elsif ($p >= 90 && $p <= 97)   { $foreground = $p - 90 + 8; }
-    elsif ($p >= 100 && $p <= 107) { $background = $p - 100 + 8; }
-    else                           { $unshown{"SGR $p"} = 1; }
-  }
-}
-
-# The colours a cell written now shows, as palette indexes. Bold is the PC's
-# bright foreground.
 sub CellColours {
-  my $fg = $foreground eq 'default' ? $kDefaultForeground : $foreground;
-  my $bg = $background eq 'default' ? $kDefaultBackground : $background;
-  $fg |= 8 if $bold;
-  ($fg, $bg) = ($bg, $fg) if $reverse;
-  $default_cells++ if $foreground eq 'default' || $background eq 'default';
+  my ($cell) = @_;
+  my ($fg, $bg) = @$cell{qw(foreground background)};
+  for my $colour ($fg, $bg) {
+    $unshown{'a colour a PC text screen does not have'} = 1 if $colour eq 'other';
+    $colour = 'default' if $colour eq 'other';
+  }
+  $default_cells++ if $fg eq 'default' || $bg eq 'default';
+  $fg = $kDefaultForeground if $fg eq 'default';
+  $bg = $kDefaultBackground if $bg eq 'default';
+  my %attributes = %{$cell->{attributes}};
+  $fg |= 8 if delete $attributes{1};
+  ($fg, $bg) = ($bg, $fg) if delete $attributes{7};
+  delete @attributes{5, 58};    # blink shows the character; an underline colour, nothing
+  $unshown{"SGR $_"} = 1 for keys %attributes;
   return ($fg, $bg);
 }
 
-open my $in, '<:encoding(UTF-8)', $capture or die "$capture: $!\n";
 my @screen;    # [row][column] = [character, foreground, background]
-while (my $line = <$in>) {
-  chomp $line;
-  my @cells;
-  while (length $line) {
-    if    ($line =~ s/^\e\[([0-9;:]*)m//)               { SelectGraphicRendition($1); }
-    elsif ($line =~ s/^\e\[[0-9;:<=>?]*[ -\/]*[\@-~]//) { }
-    elsif ($line =~ s/^\e\][^\a\e]*(?:\a|\e\\)//)        { }
-    else {
-      $line =~ s/^(.)//s;
-      push @cells, [$1, CellColours()];
-    }
-  }
-  push @screen, \@cells;
+for my $cells (TerminalCapture::Read($capture)) {
+  push @screen, [map { [$_->{character}, CellColours($_)] } @$cells];
 }
-close $in;
 
 my $status = 0;
 if (@screen != $rows) {

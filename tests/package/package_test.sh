@@ -7,41 +7,28 @@
 #
 # Usage: package_test.sh BUILD_FOLDER
 # Prints one line per check; exits 0 when all pass, 1 when any fails, and 77
-# (skipped) when dpkg-deb or cpack is missing.
+# (skipped) when a tool it needs is missing, lintian included.
 set -u
 build=${1:?usage: package_test.sh BUILD_FOLDER}
-for tool in cpack:cmake dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev groff:groff-base readelf:binutils; do
-  command -v "${tool%%:*}" >/dev/null ||
-    { echo "skipped: package ${tool#*:} is missing (no ${tool%%:*} command)"; exit 77; }
-done
+# shellcheck source=../checks.sh
+. "$(dirname -- "${BASH_SOURCE[0]}")/../checks.sh" || exit 1
+need cpack cmake dpkg-deb dpkg dpkg-shlibdeps dpkg-dev groff groff-base readelf binutils \
+  setsid util-linux
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failed=0
-pass() { echo "ok   $1"; }
-fail() { echo "FAIL $1"; failed=1; }
-# check NAME EXPECTED ACTUAL
-check() {
-  if [[ $2 == "$3" ]]; then
-    pass "$1"
-  else
-    fail "$1"
-    diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") | sed 's/^/       /'
-  fi
-}
 
 if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1; then
-  fail "cpack -G DEB makes a package"
-  sed 's/^/       /' "$work/cpack.log"
-  exit 1
+  fail "cpack -G DEB makes a package" "$(cat "$work/cpack.log")"
+  finish_checks
 fi
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
 arch=$(dpkg --print-architecture)
 deb=$work/julian-demo_${version}_$arch.deb
-check "the package is named julian-demo_<version>_<arch>.deb" \
+check "the package is named julian-demo_<version>_<arch>.deb" same_text \
   "$(basename "$deb")" "$(cd "$work" && ls -- *.deb)"
 
-check "the package holds the program, its manual page and its documentation" \
+check "the package holds the program, its manual page and its documentation" same_text \
   "./usr/
 ./usr/bin/
 ./usr/bin/julian-demo
@@ -60,7 +47,7 @@ check "the package holds the program, its manual page and its documentation" \
   "$(dpkg-deb -c "$deb" | awk '{ print $6 }')"
 
 field() { dpkg-deb -f "$deb" "$1"; }
-check "control: Package, Version, Architecture, Multi-Arch, Section, Priority" \
+check "control: Package, Version, Architecture, Multi-Arch, Section, Priority" same_text \
   "julian-demo $version $arch foreign utils optional" \
   "$(field Package) $(field Version) $(field Architecture) $(field Multi-Arch) $(field Section) $(field Priority)"
 depends=$(field Depends)
@@ -73,11 +60,13 @@ description=$(field Description)
 if [[ $(wc -l <<<"$description") -ge 4 && $description == *"80 x 25 PC colour text"* ]]; then
   pass "control: a synopsis and an extended description"
 else
-  fail "control: a synopsis and an extended description"
-  printf '       %s\n' "$description"
+  fail "control: a synopsis and an extended description" "$description"
 fi
-[[ $(field Maintainer) == *"<"*"@"*">" ]] && pass "control: a maintainer with an address" ||
+if [[ $(field Maintainer) == *"<"*"@"*">" ]]; then
+  pass "control: a maintainer with an address"
+else
   fail "control: a maintainer with an address: $(field Maintainer)"
+fi
 
 dpkg-deb -x "$deb" "$work/root"
 program=$work/root/usr/bin/julian-demo
@@ -87,13 +76,16 @@ else
   pass "the program is stripped (no symbols, debugging data or compiler notes)"
 fi
 lines=$(setsid -w "$program" </dev/null 2>"$work/err" | tr -d '\r' | wc -l)
-check "the packaged program prints the report's 11 lines with no terminal, exit status 0" \
+check "the packaged program prints the report's 11 lines with no terminal, exit status 0" same_text \
   "11 0 ''" "$lines ${PIPESTATUS[0]} '$(cat "$work/err")'"
 
 doc=$work/root/usr/share/doc/julian-demo
-grep -q '^License: Expat$' "$doc/copyright" && grep -q 'Copyright: 2026 The julian-demo authors' "$doc/copyright" &&
-  pass "copyright: the MIT (Expat) licence in Debian's format" ||
+if grep -q '^License: Expat$' "$doc/copyright" &&
+  grep -q 'Copyright: 2026 The julian-demo authors' "$doc/copyright"; then
+  pass "copyright: the MIT (Expat) licence in Debian's format"
+else
   fail "copyright: the MIT (Expat) licence in Debian's format"
+fi
 if command -v dpkg-parsechangelog >/dev/null &&
   [[ $(gzip -dc "$doc/changelog.gz" | dpkg-parsechangelog -l- -SVersion 2>&1) == "$version" ]]; then
   pass "changelog.gz: a Debian changelog of version $version"
@@ -103,12 +95,12 @@ fi
 
 page=$work/root/usr/share/man/man1/julian-demo.1.gz
 warnings=$(gzip -dc "$page" | groff -man -ww -z 2>&1)
-check "the manual page renders with no warning (groff -man -ww)" "" "$warnings"
-check "the manual page's footer names the package's version" \
+check "the manual page renders with no warning (groff -man -ww)" same_text "" "$warnings"
+check "the manual page's footer names the package's version" same_text \
   "\"julian-demo $version\"" "$(gzip -dc "$page" | sed -n 's/^\.TH [^"]*\("[^"]*"\).*/\1/p')"
 readme=$(gzip -dc "$doc/README.md.gz")
 links=$(grep -o -E '\]\([^)#:]+\)' <<<"$readme" | sort -u)
-check "the README links only to files installed beside it" "](copyright)" "$links"
+check "the README links only to files installed beside it" same_text "](copyright)" "$links"
 
 # Made again a few seconds later, unless SOURCE_DATE_EPOCH says otherwise.
 sleep 1
@@ -128,10 +120,9 @@ if command -v lintian >/dev/null; then
   if ((status == 0)) && [[ ! -s $work/verdict ]]; then
     pass "lintian: no error, no warning"
   else
-    fail "lintian: no error, no warning (status $status)"
-    sed 's/^/       /' "$work/verdict"
+    fail "lintian: no error, no warning (status $status)" "$(cat "$work/verdict")"
   fi
 else
-  echo "skip lintian: not installed (Debian package lintian)"
+  skip lintian "not installed (Debian package lintian)"
 fi
-exit "$failed"
+finish_checks

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end test of the built program: julian-demo runs at a fixed date on a
-# real terminal (a detached 80 x 25 tmux pane) and with no terminal at all,
-# and what it leaves behind is checked exactly: every cell of the screen with
-# its colours, the cursor, the terminal's state after the run, the bytes of
-# standard output and standard error, and the exit status.
+# real terminal (a detached 80 x 25 tmux pane), with its standard output there
+# or redirected, and what it leaves behind is checked exactly: every cell of
+# the screen with its colours, the cursor, the terminal's state after the run,
+# the bytes of standard output, and the exit status; and today is the local
+# date. The runs with no terminal, and those whose writes fail, are
+# environments_test.sh's.
 #
 # Usage: end_to_end_test.sh PATH_TO_julian-demo
 # Prints one line per check; exits 0 when all pass, 1 when any fails, and 77
@@ -38,18 +40,18 @@ after_row=$(($(report_row_count $report) + 1))
 
 # The report's text and colours are those of the fixed date; its eleven rows,
 # and so where the cursor ends, are the same on every date.
-check_value "terminal: the pane is 80 x 25" "$kColumns x $kRows" "$(cat "$work/screen.size")"
-dated check "terminal: report rows on a cleared 80 x 25 screen" \
+check "terminal: the pane is 80 x 25" same_text "$kColumns x $kRows" "$(cat "$work/screen.size")"
+dated check "terminal: report rows on a cleared 80 x 25 screen" same_file \
   "$work/expected.text" "$work/screen.text"
-dated check "terminal: colours of every cell, rows 1 to 25, columns 1 to 80" \
+dated check "terminal: colours of every cell, rows 1 to 25, columns 1 to 80" same_file \
   "$work/expected.colours" "$work/screen.colours"
-check_value "terminal: cursor shown at row $after_row, column 1 (tmux: x y shown)" \
+check "terminal: cursor shown at row $after_row, column 1 (tmux: x y shown)" same_text \
   "$(cursor_words $after_row 1)" "$(cat "$work/screen.cursor")"
 printf -v rest '%*s' $((kColumns - 5)) ''
-check_value "terminal: text printed after the run has the default colours" \
+check "terminal: text printed after the run has the default colours" same_text \
   "AFTER|-----${rest// /.}" "$(picture_row $after_row "$work/screen.after")"
-check_modes screen "terminal: terminal modes as before the run"
-check_value "terminal: exit status" 0 "$(cat "$work/screen.status")"
+check "terminal: terminal modes as before the run" modes_kept screen
+check "terminal: exit status" same_text 0 "$(cat "$work/screen.status")"
 
 # --- 2. Standard output redirected, the terminal still cleared ----------------
 
@@ -58,47 +60,22 @@ in_pane redirected "$(on_date '2025-01-07 12:00:00' UTC) >redirected.out"
 expected_text report_none $kColumns $kRows >"$work/blank.text"
 expected_colours report_none $kColumns $kRows >"$work/blank.colours"
 
-dated check "redirected: standard output holds the report's lines, CR LF" \
+dated check "redirected: standard output holds the report's lines, CR LF" same_file \
   "$work/expected.stream" "$work/redirected.out"
-check "redirected: terminal cleared, marker gone" "$work/blank.text" "$work/redirected.text"
-check "redirected: terminal's cells blank in light grey on black" \
+check "redirected: terminal cleared, marker gone" same_file "$work/blank.text" "$work/redirected.text"
+check "redirected: terminal's cells blank in light grey on black" same_file \
   "$work/blank.colours" "$work/redirected.colours"
-check_value "redirected: cursor shown at row 1, column 1 (tmux: x y shown)" \
+check "redirected: cursor shown at row 1, column 1 (tmux: x y shown)" same_text \
   "$(cursor_words 1 1)" "$(cat "$work/redirected.cursor")"
-check_modes redirected "redirected: terminal modes as before the run"
-check_value "redirected: exit status" 0 "$(cat "$work/redirected.status")"
+check "redirected: terminal modes as before the run" modes_kept redirected
+check "redirected: exit status" same_text 0 "$(cat "$work/redirected.status")"
 
-# --- 3. No terminal at all ----------------------------------------------------
-
-no_terminal_on '2025-01-07 12:00:00' UTC "$program" >"$work/detached.out" 2>"$work/detached.err"
-status=$?
-dated check "no terminal: standard output holds the report's lines, CR LF" \
-  "$work/expected.stream" "$work/detached.out"
-check "no terminal: nothing on standard error" /dev/null "$work/detached.err"
-check_value "no terminal: exit status" 0 "$status"
-
-# --- 4. Standard output that cannot be written --------------------------------
-
-# Not under faketime: its launcher itself needs standard output.
-TZ=UTC no_terminal "$program" >&- 2>"$work/closed.err"
-check_one_message "no terminal, standard output closed: fails with one message" $? "$work/closed.err"
-
-TZ=UTC no_terminal "$program" >/dev/full 2>"$work/full.err"
-check_one_message "no terminal, standard output full (/dev/full): fails with one message" \
-  $? "$work/full.err"
-
-# On a terminal a closed standard output must not be mistaken for it, even
-# though the program opens the terminal for itself.
-in_pane closed "TZ=UTC $(printf %q "$program") >&- 2>closed-on-terminal.err"
-check_one_message "terminal, standard output closed: fails with one message" \
-  "$(cat "$work/closed.status")" "$work/closed-on-terminal.err"
-
-# --- 5. Today is the local date -----------------------------------------------
+# --- 3. Today is the local date -----------------------------------------------
 
 # 23:30 UTC on 7 January is already 8 January in Tokyo.
 expected_stream report_2025_01_08 >"$work/expected-tokyo.stream"
 no_terminal_on '2025-01-07 23:30:00' "$tokyo" "$program" >"$work/tokyo.out" 2>/dev/null
-dated check "local date: 23:30 UTC on 7 January shows 01-08-2025 in TZ=$tokyo" \
+dated check "local date: 23:30 UTC on 7 January shows 01-08-2025 in TZ=$tokyo" same_file \
   "$work/expected-tokyo.stream" "$work/tokyo.out"
 
 finish_checks

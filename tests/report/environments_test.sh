@@ -46,36 +46,111 @@ printf -v gone_reader %q "$dir/gone_reader.pl"
 in_pane untouched true
 cat "$work/untouched.text" "$work/untouched.colours" "$work/untouched.cursor" >"$work/untouched.all"
 
-# check_screen NAME LABEL TABLE ROW COLUMN: pane NAME shows the 80 x 25 screen
-# of TABLE, with the cursor shown at (ROW, COLUMN).
-check_screen() {
-  expected_text "$3" 80 25 >"$work/$1.expected.text"
-  expected_colours "$3" 80 25 >"$work/$1.expected.colours"
-  cursor_words "$4" "$5" >"$work/$1.expected.cursor"
+# screen_shows NAME TABLE ROW COLUMN: pane NAME shows the 80 x 25 screen of
+# TABLE, with the cursor shown at (ROW, COLUMN).
+screen_shows() {
+  expected_text "$2" 80 25 >"$work/$1.expected.text"
+  expected_colours "$2" 80 25 >"$work/$1.expected.colours"
+  cursor_words "$3" "$4" >"$work/$1.expected.cursor"
   cat "$work/$1".expected.{text,colours,cursor} >"$work/$1.expected.all"
   cat "$work/$1".{text,colours,cursor} >"$work/$1.all"
-  check "$2" "$work/$1.expected.all" "$work/$1.all"
+  same_file "$work/$1.expected.all" "$work/$1.all"
 }
 
-# check_untouched NAME LABEL: nothing was drawn on pane NAME: its cells and
-# cursor are as the run found them.
-check_untouched() {
+# untouched NAME: nothing was drawn on pane NAME: its cells and cursor are as
+# the run found them.
+untouched() {
   cat "$work/$1".{text,colours,cursor} >"$work/$1.all"
-  check "$2" "$work/untouched.all" "$work/$1.all"
+  same_file "$work/untouched.all" "$work/$1.all"
 }
 
-# check_quiet_end LABEL EXPECTED_STATUSES STATUS ERR_FILE: STATUS is one of the
+# quiet_end EXPECTED_STATUSES STATUS ERR_FILE: STATUS is one of the
 # space-separated EXPECTED_STATUSES and nothing is on standard error.
-check_quiet_end() {
-  local status=$3 errors
-  errors=$(head -c 300 "$4" 2>/dev/null | cat -A)
-  if [[ " $2 " == *" $status "* && -z $errors ]]; then
-    pass "$1"
+quiet_end() {
+  local errors
+  errors=$(head -c 300 "$3" 2>/dev/null | cat -A)
+  [[ " $1 " == *" $2 "* && -z $errors ]] && return 0
+  echo "expected: status ${1// / or }, nothing on standard error"
+  echo "actual:   status $2, standard error: ${errors:-(nothing)}"
+  return 1
+}
+
+# --- The cases of sections 1 and 2 --------------------------------------------
+#
+# Each case is one row: its name, which its files are named after (NAME.out,
+# NAME.err, and for a pane those of pane_finish); on a terminal, the screen it
+# must leave; how the run ends; the label of its checks; what standard output
+# must hold; and the command. The first check of a case carries the label
+# whole, the others without a closing parenthesis.
+#
+#   screen  "report ...": the fixed date's report, the cursor below it (a dated
+#           check), "screen cleared": the clear alone, the cursor at the top;
+#           the check reads "the " and these words
+#   output  "-": not checked; else KIND: WORDS, the check reading WORDS, where
+#           KIND is report (the fixed date's report's lines, a dated check),
+#           file (the bytes that the case named file wrote) or byte (the
+#           report's first byte, "*")
+#   end     STATUS: that status, standard error being closed; "quiet STATUS
+#           ...": one of the statuses and nothing on standard error;
+#           "fails: TEXT": status 2 and one line on standard error,
+#           "julian-demo: cannot write to standard output: TEXT"
+
+# check_output LABEL OUTPUT NAME
+check_output() {
+  local words=${2#*: }
+  case ${2%%:*} in
+    report) dated check "$1: $words" same_file "$work/expected.stream" "$work/$3.out" ;;
+    file) check "$1: $words" same_file "$work/file.out" "$work/$3.out" ;;
+    byte) check "$1: $words" same_text "*" "$(cat "$work/$3.out")" ;;
+  esac
+}
+
+# fails_with STATUS ERR_FILE TEXT: status 2, and standard error holds the one
+# line "julian-demo: cannot write to standard output: TEXT".
+fails_with() {
+  same_text "2 julian-demo: cannot write to standard output: $3" "$1 $(cat "$2")" || return 1
+  [[ -z $(tail -c 1 "$2") ]] && return 0
+  echo "the message does not end in a line feed"
+  return 1
+}
+
+# check_end LABEL END STATUS NAME
+check_end() {
+  local statuses=${2#quiet }
+  case $2 in
+    "quiet 141") check "$1: ended by SIGPIPE (141)" quiet_end 141 "$3" "$work/$4.err" ;;
+    "quiet 0 141") check "$1: status 0 or 141 (SIGPIPE)" quiet_end "0 141" "$3" "$work/$4.err" ;;
+    quiet\ *) check "$1: status $statuses" quiet_end "$statuses" "$3" "$work/$4.err" ;;
+    fails:*) check "$1: status 2 and one message" fails_with "$3" "$work/$4.err" "${2#fails: }" ;;
+    *) check "$1: status $2" same_text "$2" "$3" ;;
+  esac
+}
+
+# no_terminal_case NAME END LABEL OUTPUT COMMAND: COMMAND, shell text that
+# runs with no terminal, is run in the work directory.
+no_terminal_case() {
+  local label=$3 status
+  (cd "$work" && eval "$5")
+  status=$?
+  check_output "$label" "$4" "$1"
+  [[ $4 == - ]] || label=${label% (*)}
+  check_end "$label" "$2" "$status" "$1"
+}
+
+# terminal_case NAME SCREEN END LABEL OUTPUT COMMAND: COMMAND runs in an
+# 80 x 25 pane, which is usable after it.
+terminal_case() {
+  local label=$4
+  in_pane "$1" "$6"
+  if [[ $2 == report* ]]; then
+    dated check "$label: the $2" screen_shows "$1" "$report" 12 1
   else
-    fail "$1"
-    echo "       expected: status ${2// / or }, nothing on standard error"
-    echo "       actual:   status $status, standard error: ${errors:-(nothing)}"
+    check "$label: the $2" screen_shows "$1" report_none 1 1
   fi
+  label=${label% (*)}
+  check_end "$label" "$3" "$(cat "$work/$1.status")" "$1"
+  check_output "$label" "$5" "$1"
+  check "$label: terminal usable after" usable "$1"
 }
 
 # wait_asleep NAME PROGRAM: waits until the process in NAME.pid runs PROGRAM
@@ -94,36 +169,31 @@ wait_asleep() {
 
 # --- 1. No terminal -----------------------------------------------------------
 
-no_terminal_on "$kMoment" UTC "$program" >"$work/file.out" 2>"$work/file.err"
-status=$?
-dated check "no terminal, standard output a file: the report's lines, CR LF" \
-  "$work/expected.stream" "$work/file.out"
-check_quiet_end "no terminal, standard output a file: status 0" 0 $status "$work/file.err"
+#                name         end
+no_terminal_case file         "quiet 0" \
+  "no terminal, standard output a file" "report: the report's lines, CR LF" \
+  'no_terminal_on "$kMoment" UTC "$program" >file.out 2>file.err'
 
 # The runs that follow are held against the first, not against the fixed
 # date's report: without faketime their bytes still agree, unless the day ends
 # in the milliseconds between them.
-no_terminal_on "$kMoment" UTC "$program" 2>"$work/pipe.err" | cat >"$work/pipe.out"
-status=${PIPESTATUS[0]}
-check "no terminal, standard output a pipe: the same bytes as to a file" \
-  "$work/file.out" "$work/pipe.out"
-check_quiet_end "no terminal, standard output a pipe: status 0" 0 "$status" "$work/pipe.err"
+no_terminal_case pipe         "quiet 0" \
+  "no terminal, standard output a pipe" "file: the same bytes as to a file" \
+  'no_terminal_on "$kMoment" UTC "$program" 2>pipe.err | cat >pipe.out; (exit "${PIPESTATUS[0]}")'
 
 # The program with nothing in its environment but the zone and faketime's
-# own variables (without faketime, the zone alone). FAKETIME_SHARED names the launcher's shared clock; without
-# it the library makes a clock of its own, which a process that ends by
-# _exit never removes.
+# own variables (without faketime, the zone alone). FAKETIME_SHARED names the
+# launcher's shared clock; without it the library makes a clock of its own,
+# which a process that ends by _exit never removes.
 if $have_faketime; then
   bare=(env TZ=UTC faketime "$kMoment" sh -c 'exec env -i TZ=UTC LD_PRELOAD="$LD_PRELOAD" \
     FAKETIME="$FAKETIME" FAKETIME_SHARED="$FAKETIME_SHARED" "$0"' "$program")
 else
   bare=(env -i TZ=UTC "$program")
 fi
-no_terminal "${bare[@]}" >"$work/bare.out" 2>"$work/bare.err"
-status=$?
-check "no terminal, empty environment (no TERM, no LANG): the same bytes" \
-  "$work/file.out" "$work/bare.out"
-check_quiet_end "no terminal, empty environment: status 0" 0 $status "$work/bare.err"
+no_terminal_case bare         "quiet 0" \
+  "no terminal, empty environment (no TERM, no LANG)" "file: the same bytes" \
+  'no_terminal "${bare[@]}" >bare.out 2>bare.err'
 
 # The reader takes one byte and leaves, while the program may still be
 # writing: either the report went into the pipe first, or SIGPIPE ends it.
@@ -142,43 +212,33 @@ odd=$(printf '%s\n' "${statuses[@]}" | grep -Ev '^(0|141)$')
 if [[ -z $odd && -z $noise && $(printf %s "${heads[@]}") == '**********' ]]; then
   pass "no terminal, | head -c 1 (10 runs): the reader got \"*\", statuses ${statuses[*]}, nothing on standard error"
 else
-  fail "no terminal, | head -c 1 (10 runs): expected status 0 or 141 (SIGPIPE), nothing on standard error"
-  echo "       statuses: ${statuses[*]}; read: ${heads[*]}; standard error: ${noise:-(nothing)}"
+  fail "no terminal, | head -c 1 (10 runs): expected status 0 or 141 (SIGPIPE), nothing on standard error" \
+    "statuses: ${statuses[*]}; read: ${heads[*]}; standard error: ${noise:-(nothing)}"
 fi
 
 # A pipe whose reader has already gone: SIGPIPE at its default ends the run
-# silently; ignored, the write fails and says so.
-TZ=UTC no_terminal perl "$dir/gone_reader.pl" env --default-signal=PIPE \
-  perl "$dir/record_run.pl" "$work/gone" default "$program" 2>"$work/gone.err"
-check_quiet_end "no terminal, reader gone, SIGPIPE default: ended by SIGPIPE (141)" 141 \
-  "$(cat "$work/gone.result" 2>/dev/null)" "$work/gone.err"
-TZ=UTC no_terminal perl "$dir/gone_reader.pl" env --ignore-signal=PIPE "$program" \
-  2>"$work/gone-ignored.err"
-status=$?
-check_value "no terminal, reader gone, SIGPIPE ignored: status 2 and one message" \
-  "2 julian-demo: cannot write to standard output: Broken pipe" \
-  "$status $(cat "$work/gone-ignored.err")"
+# silently; ignored, the write fails and says so. record_run.pl exits with
+# the status it records.
+no_terminal_case gone         "quiet 141" \
+  "no terminal, reader gone, SIGPIPE default" - \
+  'TZ=UTC no_terminal perl "$dir/gone_reader.pl" env --default-signal=PIPE \
+     perl "$dir/record_run.pl" gone default "$program" 2>gone.err'
+no_terminal_case gone-ignored "fails: Broken pipe" \
+  "no terminal, reader gone, SIGPIPE ignored" - \
+  'TZ=UTC no_terminal perl "$dir/gone_reader.pl" env --ignore-signal=PIPE "$program" 2>gone-ignored.err'
 
-TZ=UTC no_terminal "$program" >&- 2>"$work/closed.err"
-status=$?
-check_value "no terminal, standard output closed: status 2 and one message" \
-  "2 julian-demo: cannot write to standard output: Bad file descriptor" \
-  "$status $(cat "$work/closed.err")"
-
-TZ=UTC no_terminal "$program" >/dev/full 2>"$work/full.err"
-status=$?
-check_value "no terminal, standard output /dev/full: status 2 and one message" \
-  "2 julian-demo: cannot write to standard output: No space left on device" \
-  "$status $(cat "$work/full.err")"
-
-no_terminal_on "$kMoment" UTC "$program" <&- 2>&- >"$work/no-input.out"
-status=$?
-dated check "no terminal, standard input and error closed: the report still written" \
-  "$work/expected.stream" "$work/no-input.out"
-check_value "no terminal, standard input and error closed: status 0" 0 $status
-
-TZ=UTC no_terminal "$program" <&- >&- 2>&-
-check_value "no terminal, all three standard streams closed: status 2" 2 $?
+no_terminal_case closed       "fails: Bad file descriptor" \
+  "no terminal, standard output closed" - \
+  'TZ=UTC no_terminal "$program" >&- 2>closed.err'
+no_terminal_case full         "fails: No space left on device" \
+  "no terminal, standard output /dev/full" - \
+  'TZ=UTC no_terminal "$program" >/dev/full 2>full.err'
+no_terminal_case no-input     0 \
+  "no terminal, standard input and error closed" "report: the report still written" \
+  'no_terminal_on "$kMoment" UTC "$program" <&- 2>&- >no-input.out'
+no_terminal_case all-closed   2 \
+  "no terminal, all three standard streams closed" - \
+  'TZ=UTC no_terminal "$program" <&- >&- 2>&-'
 
 # --- 2. On a terminal ---------------------------------------------------------
 
@@ -187,80 +247,37 @@ run=$(on_date "$kMoment" UTC)
 # launcher needs standard output itself and reports a broken pipe of its own.
 unfaked="TZ=UTC $(printf %q "$program")"
 
-in_pane tty-no-input "$run <&- 2>&-"
-dated check_screen tty-no-input "terminal, standard input and error closed: the report on the screen" \
-  $report 12 1
-check_value "terminal, standard input and error closed: status 0" 0 "$(cat "$work/tty-no-input.status")"
-check_usable tty-no-input "terminal, standard input and error closed: terminal usable after"
-
+#             pane             screen                  end
+terminal_case tty-no-input     "report on the screen"  0 \
+  "terminal, standard input and error closed" - "$run <&- 2>&-"
 # The terminal, opened into the place of closed standard input, must not take
 # the report meant for standard output.
-in_pane file-no-input "$run <&- 2>&- >file-no-input.out"
-dated check "terminal, output a file, input and error closed: the file holds the report" \
-  "$work/expected.stream" "$work/file-no-input.out"
-check_screen file-no-input "terminal, output a file, input and error closed: the screen cleared" \
-  report_none 1 1
-check_value "terminal, output a file, input and error closed: status 0" 0 \
-  "$(cat "$work/file-no-input.status")"
-check_usable file-no-input "terminal, output a file, input and error closed: terminal usable after"
-
-in_pane all-closed "$unfaked <&- >&- 2>&-"
-check_screen all-closed "terminal, all three standard streams closed: the screen cleared" \
-  report_none 1 1
-check_value "terminal, all three standard streams closed: status 2" 2 "$(cat "$work/all-closed.status")"
-check_usable all-closed "terminal, all three standard streams closed: terminal usable after"
-
-in_pane tty-closed "$unfaked >&- 2>tty-closed.err"
-check_screen tty-closed "terminal, standard output closed: the screen cleared" report_none 1 1
-check_value "terminal, standard output closed: status 2 and one message" \
-  "2 julian-demo: cannot write to standard output: Bad file descriptor" \
-  "$(cat "$work/tty-closed.status") $(cat "$work/tty-closed.err")"
-check_usable tty-closed "terminal, standard output closed: terminal usable after"
-
-in_pane tty-full "$run >/dev/full 2>tty-full.err"
-check_screen tty-full "terminal, standard output /dev/full: the screen cleared" report_none 1 1
-check_value "terminal, standard output /dev/full: status 2 and one message" \
-  "2 julian-demo: cannot write to standard output: No space left on device" \
-  "$(cat "$work/tty-full.status") $(cat "$work/tty-full.err")"
-check_usable tty-full "terminal, standard output /dev/full: terminal usable after"
-
-in_pane tty-head "env --default-signal=PIPE $unfaked 2>tty-head.err | head -c 1 >tty-head.out; (exit \${PIPESTATUS[0]})"
-check_screen tty-head "terminal, | head -c 1: the screen cleared" report_none 1 1
-check_quiet_end "terminal, | head -c 1: status 0 or 141 (SIGPIPE)" "0 141" \
-  "$(cat "$work/tty-head.status")" "$work/tty-head.err"
-check_value "terminal, | head -c 1: the reader got the first byte" "*" "$(cat "$work/tty-head.out")"
-check_usable tty-head "terminal, | head -c 1: terminal usable after"
-
+terminal_case file-no-input    "screen cleared"        0 \
+  "terminal, output a file, input and error closed" "report: the file holds the report" \
+  "$run <&- 2>&- >file-no-input.out"
+terminal_case all-closed       "screen cleared"        2 \
+  "terminal, all three standard streams closed" - "$unfaked <&- >&- 2>&-"
+terminal_case tty-closed       "screen cleared"        "fails: Bad file descriptor" \
+  "terminal, standard output closed" - "$unfaked >&- 2>tty-closed.err"
+terminal_case tty-full         "screen cleared"        "fails: No space left on device" \
+  "terminal, standard output /dev/full" - "$run >/dev/full 2>tty-full.err"
+terminal_case tty-head         "screen cleared"        "quiet 0 141" \
+  "terminal, | head -c 1" "byte: the reader got the first byte" \
+  "env --default-signal=PIPE $unfaked 2>tty-head.err | head -c 1 >tty-head.out; (exit \${PIPESTATUS[0]})"
 # The terminal's picture goes out before standard output, so it is whole
 # however the write to the pipe ends.
-in_pane tty-gone "perl $gone_reader env --default-signal=PIPE $unfaked 2>tty-gone.err"
-check_screen tty-gone "terminal, reader gone, SIGPIPE default: the screen cleared" report_none 1 1
-check_quiet_end "terminal, reader gone, SIGPIPE default: ended by SIGPIPE (141)" 141 \
-  "$(cat "$work/tty-gone.status")" "$work/tty-gone.err"
-check_usable tty-gone "terminal, reader gone, SIGPIPE default: terminal usable after"
-
-in_pane tty-gone-ignored "perl $gone_reader env --ignore-signal=PIPE $unfaked 2>tty-gone-ignored.err"
-check_screen tty-gone-ignored "terminal, reader gone, SIGPIPE ignored: the screen cleared" \
-  report_none 1 1
-check_value "terminal, reader gone, SIGPIPE ignored: status 2 and one message" \
-  "2 julian-demo: cannot write to standard output: Broken pipe" \
-  "$(cat "$work/tty-gone-ignored.status") $(cat "$work/tty-gone-ignored.err")"
-check_usable tty-gone-ignored "terminal, reader gone, SIGPIPE ignored: terminal usable after"
-
+terminal_case tty-gone         "screen cleared"        "quiet 141" \
+  "terminal, reader gone, SIGPIPE default" - \
+  "perl $gone_reader env --default-signal=PIPE $unfaked 2>tty-gone.err"
+terminal_case tty-gone-ignored "screen cleared"        "fails: Broken pipe" \
+  "terminal, reader gone, SIGPIPE ignored" - \
+  "perl $gone_reader env --ignore-signal=PIPE $unfaked 2>tty-gone-ignored.err"
 # In a session of its own the program has no controlling terminal, but its
 # standard output is still the pane.
-in_pane tty-setsid "setsid -w $run 2>tty-setsid.err"
-dated check_screen tty-setsid "terminal as standard output, no controlling terminal: the report" \
-  $report 12 1
-check_quiet_end "terminal as standard output, no controlling terminal: status 0" 0 \
-  "$(cat "$work/tty-setsid.status")" "$work/tty-setsid.err"
-check_usable tty-setsid "terminal as standard output, no controlling terminal: terminal usable after"
-
-in_pane tty-bare "$(printf '%q ' "${bare[@]}") 2>tty-bare.err"
-dated check_screen tty-bare "terminal, empty environment (no TERM, no LANG): the report" $report 12 1
-check_quiet_end "terminal, empty environment: status 0" 0 "$(cat "$work/tty-bare.status")" \
-  "$work/tty-bare.err"
-check_usable tty-bare "terminal, empty environment: terminal usable after"
+terminal_case tty-setsid       "report"                "quiet 0" \
+  "terminal as standard output, no controlling terminal" - "setsid -w $run 2>tty-setsid.err"
+terminal_case tty-bare         "report"                "quiet 0" \
+  "terminal, empty environment (no TERM, no LANG)" - "$(printf '%q ' "${bare[@]}") 2>tty-bare.err"
 
 # --- 3. A terminal that hangs up ----------------------------------------------
 
@@ -287,7 +304,7 @@ hang_up() {
 }
 
 hang_up hup-write ignore stopped "$program"
-check_value "hang-up while the picture is written, SIGHUP ignored: status 2 and one message" \
+check "hang-up while the picture is written, SIGHUP ignored: status 2 and one message" same_text \
   "2 julian-demo: cannot write to the terminal: Input/output error" \
   "$(cat "$work/hup-write.result") $(cat "$work/hup-write.err")"
 
@@ -301,13 +318,13 @@ case $result in
     "129 julian-demo: cannot write to the terminal: Input/output error")
     pass "hang-up while the picture is written, SIGHUP default: status and message: $result" ;;
   *)
-    fail "hang-up while the picture is written, SIGHUP default"
-    echo "       expected: status 2 or 129, and at most the one message"
-    echo "       actual:   $result" ;;
+    fail "hang-up while the picture is written, SIGHUP default" \
+      "expected: status 2 or 129, and at most the one message
+actual:   $result" ;;
 esac
 
 hang_up hup-held default running "$faults" hold
-check_value "hang-up while the run is held, SIGHUP default: ended by SIGHUP (129), nothing said" \
+check "hang-up while the run is held, SIGHUP default: ended by SIGHUP (129), nothing said" same_text \
   "129 " "$(cat "$work/hup-held.result") $(cat "$work/hup-held.err")"
 
 # Started on a terminal that has already hung up: the process stops itself
@@ -322,7 +339,7 @@ done
 tmux_ kill-session -t hup-before
 kill -s CONT "$(cat "$work/hup-before.pid")" 2>/dev/null
 wait_file "$work/hup-before.result" || echo "none: the run did not end" >"$work/hup-before.result"
-check_value "started on a terminal already hung up: status 2 and one message" \
+check "started on a terminal already hung up: status 2 and one message" same_text \
   "2 julian-demo: cannot write to standard output: Input/output error" \
   "$(cat "$work/hup-before.result") $(cat "$work/hup-before.err")"
 
@@ -337,10 +354,10 @@ for signal in INT TERM HUP; do
   wait_asleep "$name" "$faults" || fail "SIG$signal while held: the run was never held"
   kill -s "$signal" "$(cat "$work/$name.pid")"
   pane_finish "$name"
-  check_quiet_end "SIG$signal while held: ended by the signal ($((128 + number)))" $((128 + number)) \
+  check "SIG$signal while held: ended by the signal ($((128 + number)))" quiet_end $((128 + number)) \
     "$(cat "$work/$name.status")" "$work/$name.err"
-  check_untouched "$name" "SIG$signal while held: nothing drawn, the terminal as it was"
-  check_usable "$name" "SIG$signal while held: terminal usable after"
+  check "SIG$signal while held: nothing drawn, the terminal as it was" untouched "$name"
+  check "SIG$signal while held: terminal usable after" usable "$name"
 done
 
 # A signal while the picture is being written: the terminal's output is
@@ -362,9 +379,9 @@ for signal in INT TERM HUP; do
   kill -s "$signal" "$(cat "$work/$name.pid")"
   tmux_ send-keys -t "$name" C-q
   pane_finish "$name"
-  check_quiet_end "SIG$signal while the picture is blocked: ended by the signal ($((128 + number)))" \
+  check "SIG$signal while the picture is blocked: ended by the signal ($((128 + number)))" quiet_end \
     $((128 + number)) "$(cat "$work/$name.status")" "$work/$name.err"
-  check_usable "$name" "SIG$signal while the picture is blocked: cursor shown and default colours again"
+  check "SIG$signal while the picture is blocked: cursor shown and default colours again" usable "$name"
 done
 
 # Signals at random moments of many runs. A signal that comes while a picture
@@ -385,9 +402,9 @@ for signal in INT TERM HUP; do
   if [[ -s $work/$name.race && -z $odd && ! -s $work/$name.err ]]; then
     pass "SIG$signal raced into $kRaceRuns runs (seed $kSeed): statuses and counts: ${counts% }"
   else
-    fail "SIG$signal raced into $kRaceRuns runs (seed $kSeed)"
-    echo "       expected: every run status 0 or $((128 + number)), nothing on standard error"
-    echo "       actual:   statuses and counts: ${counts:-none}; standard error: $(head -c 200 "$work/$name.err" | cat -A)"
+    fail "SIG$signal raced into $kRaceRuns runs (seed $kSeed)" \
+      "expected: every run status 0 or $((128 + number)), nothing on standard error
+actual:   statuses and counts: ${counts:-none}; standard error: $(head -c 200 "$work/$name.err" | cat -A)"
   fi
   # The pane's bytes end with its "after" title; wait until the pipe has
   # passed them on.
@@ -400,9 +417,9 @@ for signal in INT TERM HUP; do
     my $cancels = () = /\x18/g;
     my $restores = () = /\x18\e\[0m\e\[\?25h/g;
     print "$pictures $cancels $restores\n"' "$work/$name.bytes" 2>/dev/null)
-  check_value "SIG$signal raced: each restore whole ($pictures pictures begun, $restores restored on the way out)" \
+  check "SIG$signal raced: each restore whole ($pictures pictures begun, $restores restored on the way out)" same_text \
     "${cancels:-none}" "${restores:-no bytes}"
-  check_usable "$name" "SIG$signal raced into $kRaceRuns runs: terminal usable after"
+  check "SIG$signal raced into $kRaceRuns runs: terminal usable after" usable "$name"
 done
 
 # --- 5. Fatal errors ----------------------------------------------------------
@@ -438,40 +455,39 @@ for entry in "${fatal_errors[@]}"; do
 
   in_pane "fatal-$fault" "$run $fault 2>fatal-$fault.err"
   if [[ $screen == none ]]; then
-    check_untouched "fatal-$fault" "$fault on the terminal: nothing drawn, the terminal as it was"
+    check "$fault on the terminal: nothing drawn, the terminal as it was" untouched "fatal-$fault"
   else
-    dated check_screen "fatal-$fault" \
-      "$fault on the terminal: the screen as it stood, cursor at row $row, column $column" \
-      "$screen" "$row" "$column"
+    dated check "$fault on the terminal: the screen as it stood, cursor at row $row, column $column" \
+      screen_shows "fatal-$fault" "$screen" "$row" "$column"
   fi
-  check_value "$fault on the terminal: status 1 and one line \"$message\"" "1 $message 1" \
+  check "$fault on the terminal: status 1 and one line \"$message\"" same_text "1 $message 1" \
     "$(cat "$work/fatal-$fault.status") $(cat "$work/fatal-$fault.err") $(wc -l <"$work/fatal-$fault.err")"
-  check_usable "fatal-$fault" "$fault on the terminal: terminal usable after"
+  check "$fault on the terminal: terminal usable after" usable "fatal-$fault"
 
   in_pane "redirected-$fault" "$run $fault >redirected-$fault.out 2>redirected-$fault.err"
   if [[ $screen == none ]]; then
     : >"$work/redirected-$fault.expected"
-    check_untouched "redirected-$fault" "$fault redirected: nothing drawn, the terminal as it was"
+    check "$fault redirected: nothing drawn, the terminal as it was" untouched "redirected-$fault"
     printed=(check)
   else
     # The finished lines end in CR LF; the last stands unfinished.
     { report_rows "$screen" | head -n 4 | sed 's/$/\r/'; report_rows "$screen" | tail -n 1 | tr -d '\n'; } \
       >"$work/redirected-$fault.expected"
-    check_screen "redirected-$fault" "$fault redirected: the screen cleared" report_none 1 1
+    check "$fault redirected: the screen cleared" screen_shows "redirected-$fault" report_none 1 1
     printed=(dated check)
   fi
-  "${printed[@]}" "$fault redirected: standard output holds what was printed before the fault" \
+  "${printed[@]}" "$fault redirected: standard output holds what was printed before the fault" same_file \
     "$work/redirected-$fault.expected" "$work/redirected-$fault.out"
-  check_value "$fault redirected: status 1 and one line \"$message\"" "1 $message 1" \
+  check "$fault redirected: status 1 and one line \"$message\"" same_text "1 $message 1" \
     "$(cat "$work/redirected-$fault.status") $(cat "$work/redirected-$fault.err") $(wc -l <"$work/redirected-$fault.err")"
-  check_usable "redirected-$fault" "$fault redirected: terminal usable after"
+  check "$fault redirected: terminal usable after" usable "redirected-$fault"
 done
 
 # An exception that nothing catches ends the run through the program's own
 # terminate handler: one line on standard error, then abort (no core file).
 (ulimit -c 0; setsid -w "$faults" uncaught >/dev/null 2>"$work/uncaught.err" </dev/null)
 status=$?
-check_value "an uncaught exception: status 134 (abort) and one line" \
+check "an uncaught exception: status 134 (abort) and one line" same_text \
   "134 julian-demo: internal error: terminated 1" \
   "$status $(cat "$work/uncaught.err") $(wc -l <"$work/uncaught.err")"
 

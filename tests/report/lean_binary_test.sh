@@ -5,23 +5,19 @@
 # library, the runtime's floating-point text routines or its demangler.
 set -u
 program=${1:?usage: lean_binary_test.sh PATH_TO_julian-demo}
-for tool in ldd nm; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool missing (Debian package binutils / libc-bin)"; exit 77; }
-done
+# shellcheck source=../checks.sh
+. "$(dirname -- "${BASH_SOURCE[0]}")/../checks.sh" || exit 1
+need ldd libc-bin nm binutils
 
-failed=0
-check() {  # check DESCRIPTION COMMAND...
-  if "${@:2}"; then echo "ok: $1"; else echo "FAIL: $1"; failed=1; fi
-}
 # lacks FILE PATTERN: no line of FILE matches the extended regular expression.
 # shellcheck disable=SC2317  # called through check
-lacks() { ! grep -q -E -- "$2" "$1"; }
+lacks() { ! grep -m 3 -E -- "$2" "$1"; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ldd "$program" >"$work/libraries"
 nm -C "$program" >"$work/symbols"
-[ -s "$work/symbols" ] || { echo "FAIL: nm found no symbols in $program"; exit 1; }
+[ -s "$work/symbols" ] || { fail "nm found no symbols in $program"; finish_checks; }
 
 check "the C library is linked dynamically" grep -q 'libc\.so' "$work/libraries"
 check "libstdc++ is linked statically" lacks "$work/libraries" 'libstdc\+\+'
@@ -32,4 +28,4 @@ check "no mathematical library" lacks "$work/libraries" 'libm\.so'
 check "no floating-point to_chars" lacks "$work/symbols" '__floating_to_chars|ryu::'
 check "no demangler (the verbose terminate handler)" \
   lacks "$work/symbols" '__cxa_demangle|__verbose_terminate_handler\(\)$'
-exit "$failed"
+finish_checks

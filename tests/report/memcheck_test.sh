@@ -4,29 +4,29 @@
 set -u
 program=${1:?usage: memcheck_test.sh PATH_TO_julian-demo PATH_TO_julian-demo-faults}
 faults=${2:?usage: memcheck_test.sh PATH_TO_julian-demo PATH_TO_julian-demo-faults}
-command -v valgrind >/dev/null || { echo "skipped: install the Debian package valgrind"; exit 77; }
+# shellcheck source=../checks.sh
+. "$(dirname -- "${BASH_SOURCE[0]}")/../checks.sh" || exit 1
+need valgrind valgrind setsid util-linux
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failed=0
 
-# check NAME EXPECTED_STATUS COMMAND...: memcheck exits 99 on any error or leak.
-check() {
-  local name=$1 expected=$2
-  shift 2
+# memcheck_ends EXPECTED_STATUS COMMAND...: COMMAND ends with that status
+# under memcheck, which exits 99 on any error or leak.
+# shellcheck disable=SC2317  # called through check
+memcheck_ends() {
+  local expected=$1
+  shift
   setsid valgrind --quiet --error-exitcode=99 --leak-check=full \
     --errors-for-leak-kinds=definite,indirect,possible "$@" \
     >"$work/out" 2>"$work/err" </dev/null
   local status=$?
-  if [ "$status" -eq "$expected" ]; then
-    echo "ok   $name"
-  else
-    echo "FAIL $name: status $status, expected $expected"
-    sed 's/^/       /' "$work/err"
-    failed=1
-  fi
+  ((status == expected)) && return 0
+  echo "status $status, expected $expected"
+  cat "$work/err"
+  return 1
 }
 
-check "a whole run, redirected" 0 "$program"
-check "a run ended by a fatal error" 1 "$faults" overflow
-exit "$failed"
+check "a whole run, redirected" memcheck_ends 0 "$program"
+check "a run ended by a fatal error" memcheck_ends 1 "$faults" overflow
+finish_checks

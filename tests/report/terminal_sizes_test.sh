@@ -100,22 +100,22 @@ for size in "${sizes[@]}"; do
   # The model is given the date; the program reads it. The 80-column report
   # has the same rows on every date, so only in the 40-column mode, where
   # items wrap by their length, does the cursor's row depend on it.
-  cursor_check=(check_value)
-  ((width == 40)) && cursor_check=(dated check_value)
+  cursor_check=(check)
+  ((width == 40)) && cursor_check=(dated check)
   label="$columns x $rows terminal, $width x $height screen"
-  check_value "$label: the pane is $columns x $rows" "$columns x $rows" "$(cat "$work/$name.size")"
-  dated check "$label: every cell as the model says (characters, then colours)" \
+  check "$label: the pane is $columns x $rows" same_text "$columns x $rows" "$(cat "$work/$name.size")"
+  dated check "$label: every cell as the model says (characters, then colours)" same_file \
     "$work/$name.model.cells" "$work/$name.cells"
-  dated check "$label: every cell as the report written out by hand" \
+  dated check "$label: every cell as the report written out by hand" same_file \
     "$work/$name.hand.cells" "$work/$name.cells"
-  check_value "$label: the model's cursor is row $cursor_row, column $cursor_column" \
+  check "$label: the model's cursor is row $cursor_row, column $cursor_column" same_text \
     "cursor $cursor_row $cursor_column" "$model_cursor"
   "${cursor_check[@]}" \
-    "$label: cursor shown at row $cursor_row, column $cursor_column (tmux: x y shown)" \
+    "$label: cursor shown at row $cursor_row, column $cursor_column (tmux: x y shown)" same_text \
     "$(cursor_words "$cursor_row" "$cursor_column")" "$(cat "$work/$name.cursor")"
-  check_value "$label: nothing scrolled off the top" 0 "$(cat "$work/$name.history")"
-  check_usable "$name" "$label: after the run, text at the cursor in default colours, cursor shown, modes unchanged"
-  check_value "$label: exit status 0, nothing on standard error" "0 ''" \
+  check "$label: nothing scrolled off the top" same_text 0 "$(cat "$work/$name.history")"
+  check "$label: after the run, text at the cursor in default colours, cursor shown, modes unchanged" usable "$name"
+  check "$label: exit status 0, nothing on standard error" same_text "0 ''" \
     "$(cat "$work/$name.status") '$(cat "$work/$name.err")'"
 done
 

@@ -4,7 +4,7 @@
 #   . "$(dirname -- "${BASH_SOURCE[0]}")/tmux_helpers.sh" || exit 1
 #   start_checks julian-e2e julian-demo -- "$@"   # usage, tools, work dir, traps
 #   program=${executables[0]}
-#   ... in_pane, check, check_value, dated check ...
+#   ... in_pane, check (../checks.sh), dated check ...
 #   finish_checks                    # the summary line and the exit status
 #
 # Every script gets its own tmux server, on a socket in its own work
@@ -19,6 +19,9 @@
 # The report tables, the cleanup trap and the picture helpers are called
 # indirectly.
 # shellcheck disable=SC2317 shell=bash
+
+# shellcheck source=../checks.sh
+. "$(dirname -- "${BASH_SOURCE[0]}")/../checks.sh" || exit 1
 
 # A run, or a pane's step, that takes longer than this counts as hung.
 readonly kRunSeconds=4
@@ -99,8 +102,9 @@ expected_text() {
 }
 
 # expected_colours TABLE SCREEN_COLUMNS SCREEN_ROWS [TERMINAL_COLUMNS TERMINAL_ROWS]:
-# one letter per terminal cell (legend at `picture`): the report's characters
-# green, the rest of the screen light grey, what lies beyond it default.
+# one letter per terminal cell (legend in read_capture.pl): the report's
+# characters green, the rest of the screen light grey, what lies beyond it
+# default.
 expected_colours() {
   local table=$1 width=$2 height=$3 columns=${4:-$2} rows=${5:-$3}
   local shown=$((columns < width ? columns : width)) row=0 line grey beyond green
@@ -133,7 +137,7 @@ expected_stream() { report_rows "$1" | sed 's/$/\r/'; }
 # Then makes the work directory and the tmux server's socket, and sets the
 # traps.
 start_checks() {
-  local name=$1 programs=() tool path
+  local name=$1 programs=() path
   shift
   while (($# > 0)) && [[ $1 != -- ]]; do
     programs+=("$1")
@@ -150,12 +154,7 @@ start_checks() {
     executables+=("$path")
   done
 
-  for tool in tmux:tmux perl:perl-base setsid:util-linux timeout:coreutils; do
-    if ! command -v "${tool%%:*}" >/dev/null 2>&1; then
-      echo "skipped: package ${tool#*:} is missing (no ${tool%%:*} command)"
-      exit 77
-    fi
-  done
+  need tmux tmux perl perl-base setsid util-linux timeout coreutils
   have_faketime=false
   command -v faketime >/dev/null 2>&1 && have_faketime=true
 
@@ -182,8 +181,6 @@ start_checks() {
   trap 'exit 130' INT
   trap 'exit 141' PIPE
   trap 'exit 143' TERM
-  failures=0
-  skipped=0
 }
 
 cleanup() {
@@ -205,93 +202,23 @@ executable_argument() {
 
 tmux_() { tmux -S "$socket" -f /dev/null "$@"; }
 
-# --- Reporting ----------------------------------------------------------------
+# --- Checks of the fixed date -------------------------------------------------
 
-pass() { echo "ok   $1"; }
-
-fail() {
-  echo "FAIL $1"
-  failures=$((failures + 1))
-}
-
-# show_difference EXPECTED_FILE ACTUAL_FILE: the first few lines that differ,
-# each as its line number with the expected and the actual line, control bytes
-# made visible.
-show_difference() {
-  paste -d '\n' <(cat -A -- "$1" 2>/dev/null; yes '(none)' | head -n 400) \
-    <(cat -A -- "$2" 2>/dev/null; yes '(none)' | head -n 400) |
-    awk 'NR % 2 == 1 { expected = $0; next }
-         expected != $0 { printf "       line %d: expected %s\n       line %d: actual   %s\n",
-                                 NR / 2, expected, NR / 2, $0; if (++shown == 4) exit }'
-}
-
-# check NAME EXPECTED_FILE ACTUAL_FILE: the files must be equal byte for byte.
-check() {
-  if cmp -s -- "$2" "$3"; then
-    pass "$1"
-  else
-    fail "$1"
-    show_difference "$2" "$3"
-  fi
-}
-
-# check_value NAME EXPECTED ACTUAL
-check_value() {
-  if [[ $2 == "$3" ]]; then
-    pass "$1"
-  else
-    fail "$1"
-    echo "       expected: $2"
-    echo "       actual:   $3"
-  fi
-}
-
-# skip NAME REASON
-skip() {
-  echo "skip $1: $2"
-  skipped=$((skipped + 1))
-}
-
-# dated CHECK ARGUMENT...: runs a check that holds what a run wrote against
-# the report of the fixed date, or, without faketime, reports it as skipped.
-# The check's name is its first argument, or its second for the checks of a
-# pane, which take the pane first.
+# dated check NAME COMMAND...: a check that holds what a run wrote against the
+# report of the fixed date, or, without faketime, a skip line in its place.
 dated() {
   if $have_faketime; then
     "$@"
-    return
+  else
+    skip "$2" "needs faketime (Debian package faketime)"
   fi
-  local name=$2
-  case $1 in
-    check_screen | check_untouched | check_usable | check_modes) name=$3 ;;
-  esac
-  skip "$name" "needs faketime (Debian package faketime)"
-}
-
-# finish_checks: the summary line, and the exit status: 1 when a check failed,
-# else 77 (skipped) when one was skipped, else 0.
-finish_checks() {
-  if ((failures > 0)); then
-    echo "$failures check(s) failed, $skipped skipped"
-    exit 1
-  fi
-  if ((skipped > 0)); then
-    echo "$skipped check(s) skipped, the others passed"
-    exit 77
-  fi
-  echo "all checks passed"
-  exit 0
 }
 
 # --- Reading the screen -------------------------------------------------------
 
-# picture CAPTURE TEXT_OUT COLOURS_OUT COLUMNS ROWS: turns
+# picture [--wine] CAPTURE TEXT_OUT COLOURS_OUT COLUMNS ROWS: turns
 # `tmux capture-pane -p -e -N` output into the screen's characters and a map
-# of their colours (read_capture.pl tells how). Legend of the colour map:
-#   g  green on black (SGR 32 on 40)
-#   .  light grey on black (SGR 37 on 40)
-#   -  the terminal's default colours
-#   ?  anything else: another colour, or bold, blink, reverse and the like
+# of their colours, one letter a cell (legend in read_capture.pl).
 picture() { perl -CS "$dir/read_capture.pl" "$@"; }
 
 # --- Running in a tmux pane ---------------------------------------------------
@@ -413,21 +340,18 @@ picture_row() {
   printf '%s|%s\n' "$(sed -n "${1}p" "$2.text")" "$(sed -n "${1}p" "$2.colours")"
 }
 
-# check_modes NAME CHECK: the pane's terminal modes are as before the run.
-check_modes() {
-  if cmp -s -- "$work/$1.modes.before" "$work/$1.modes.after"; then
-    pass "$2"
-  else
-    fail "$2"
-    echo "       before: $(cat -- "$work/$1.modes.before" 2>/dev/null)"
-    echo "       after:  $(cat -- "$work/$1.modes.after" 2>/dev/null)"
-  fi
+# modes_kept NAME: the pane's terminal modes are as before the run.
+modes_kept() {
+  cmp -s -- "$work/$1.modes.before" "$work/$1.modes.after" && return 0
+  echo "before: $(cat -- "$work/$1.modes.before" 2>/dev/null)"
+  echo "after:  $(cat -- "$work/$1.modes.after" 2>/dev/null)"
+  return 1
 }
 
-# check_usable NAME LABEL: after the run the pane is as the next program
-# expects it: the cursor shown, text printed at the cursor in the terminal's
-# default colours, and the terminal's modes unchanged.
-check_usable() {
+# usable NAME: after the run the pane is as the next program expects it: the
+# cursor shown, text printed at the cursor in the terminal's default colours,
+# and the terminal's modes unchanged.
+usable() {
   local x y flag after_flag text colours dims problems=()
   read -r x y flag <"$work/$1.cursor"
   after_flag=$(cat "$work/$1.after.cursor")
@@ -450,12 +374,9 @@ check_usable() {
   fi
   cmp -s -- "$work/$1.modes.before" "$work/$1.modes.after" ||
     problems+=("terminal modes changed: $(cat "$work/$1.modes.before" 2>/dev/null) -> $(cat "$work/$1.modes.after" 2>/dev/null)")
-  if ((${#problems[@]} == 0)); then
-    pass "$2"
-  else
-    fail "$2"
-    printf '       %s\n' "${problems[@]}"
-  fi
+  ((${#problems[@]} == 0)) && return 0
+  printf '%s\n' "${problems[@]}"
+  return 1
 }
 
 # date_words MOMENT ZONE: sets the array `date_words` to the words that run a
@@ -486,21 +407,4 @@ no_terminal() { setsid -w timeout -k 1 "$kRunSeconds" "$@"; }
 no_terminal_on() {
   date_words "$1" "$2"
   no_terminal "${date_words[@]}" "${@:3}"
-}
-
-# check_one_message NAME STATUS ERR_FILE [PATTERN]: a non-zero status and
-# exactly one line on standard error, naming the program (and matching the
-# extended regular expression PATTERN when given).
-check_one_message() {
-  local lines pattern=${4:-.}
-  lines=$(wc -l <"$3")
-  if [[ $2 =~ ^[0-9]+$ && $2 -ne 0 && $lines -eq 1 && -z $(tail -c 1 "$3") ]] &&
-    head -n 1 "$3" | grep -q '^julian-demo: ' && head -n 1 "$3" | grep -Eq -- "$pattern"; then
-    pass "$1"
-  else
-    fail "$1"
-    echo "       expected: non-zero status, one line on standard error starting \"julian-demo: \"${4:+ and matching /$4/}"
-    echo "       actual:   status $2, standard error:"
-    head -c 400 "$3" | cat -A | sed 's/^/         /'
-  fi
 }

@@ -7,22 +7,21 @@
 set -u
 build=$(realpath -- "${1:?usage: package_test.sh BUILD_FOLDER}")
 here=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
+# shellcheck source=../checks.sh
+. "$here/../checks.sh" || exit 1
+need cpack cmake setsid util-linux timeout coreutils
 work=$(mktemp -d) || exit 1
 trap 'rm -rf -- "$work"' EXIT
-failed=0
-check() {  # check DESCRIPTION COMMAND...
-  if "${@:2}"; then echo "ok   $1"; else echo "FAIL $1"; failed=1; fi
-}
 
 (cd "$build" && cpack -G ZIP -B "$work/out" >"$work/cpack.log" 2>&1) ||
-  { echo "FAIL cpack:"; cat "$work/cpack.log"; exit 1; }
+  { fail "cpack -G ZIP makes a package" "$(cat "$work/cpack.log")"; finish_checks; }
 zips=("$work"/out/julian-demo-*-win64.zip)
 check "one .zip, named julian-demo-<version>-win64.zip" test -f "${zips[0]}" -a ${#zips[@]} -eq 1
 folder=$(basename -- "${zips[0]}" .zip)
 (cd "$work" && cmake -E tar xf "${zips[0]}")
 (cd "$work" && find "$folder" -type f | sort) >"$work/contents"
 printf '%s\n' "$folder/LICENSE" "$folder/README.md" "$folder/julian-demo.exe" >"$work/expected"
-check "it holds julian-demo.exe, README.md and LICENSE, nothing else" cmp -s "$work/expected" \
+check "it holds julian-demo.exe, README.md and LICENSE, nothing else" same_file "$work/expected" \
   "$work/contents"
 check "the program from the .zip is stripped: smaller than the built one" \
   test "$(stat -c %s "$work/$folder/julian-demo.exe")" -lt "$(stat -c %s "$build/julian-demo.exe")"
@@ -34,4 +33,4 @@ check "the program from the .zip runs alone: status 0, nothing on standard error
   -a ! -s "$work/err"
 check "its first line is the report's title, ending in CR LF" \
   test "$(head -n 1 "$work/report")" == $'* * * GREGORIAN > JULIAN > GREGORIAN DEMO PROGRAM * * *\r'
-exit "$failed"
+finish_checks

@@ -6,7 +6,8 @@
 #
 # Usage: wine_end_to_end_test.sh julian-demo.exe julian-demo-console.exe julian-demo-faults.exe
 # Prints one line per check; exits 0 when all pass, 1 when any fails, and 77
-# (skipped) when a tool it needs is not installed.
+# (skipped) when a tool it needs is not installed, or when faketime is not and
+# the checks of the fixed date's report were skipped.
 #
 # Where Wine is not Windows, and what each check holds to:
 # - Wine's console does not interpret escape sequences: it keeps them as
@@ -19,7 +20,8 @@
 #   wherever the terminal's cursor stood, so the pane's cursor is put there
 #   before each run; and it shows the PC's light grey on black (attribute 7)
 #   and the black background in the terminal's default colours. The colour
-#   map below reads them so: "g" green text, "-" the terminal's defaults.
+#   map reads them so (read_capture.pl --wine): "g" green text, "-" the
+#   terminal's defaults.
 # - Wine binds its console to the Unix terminal only when standard output or
 #   standard error is that terminal, so a redirected run keeps standard error
 #   on the pane; with both redirected there is no console, as on Linux with
@@ -27,8 +29,8 @@
 # - Wine's error texts are its own: "Invalid handle" where Windows says "The
 #   handle is invalid".
 # - faketime reaches Wine's clock. It also shifts the times that stat()
-#   reports, which makes Wine rebuild its prefix at every run: NO_FAKE_STAT
-#   keeps the files' times true.
+#   reports, which makes Wine rebuild its prefix at every run: NO_FAKE_STAT,
+#   set for every run, keeps the files' times true.
 
 set -u
 
@@ -53,44 +55,51 @@ readonly kMoment='2025-01-07 12:00:00'
 # The pane's shell and every run see the same prefix.
 build=$(dirname -- "$program")
 while [[ ! -e $build/CMakeCache.txt && $build != / ]]; do build=$(dirname -- "$build"); done
-export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix}
+export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix} NO_FAKE_STAT=1
 
-# at MOMENT ZONE: the words that run a command at that moment (UTC) in that
-# time zone.
-at() { printf '%q ' env TZ=UTC NO_FAKE_STAT=1 faketime "$1" env TZ="$2"; }
+# at MOMENT ZONE: the words, for a pane, that run a command at that moment
+# (UTC) in that time zone.
+at() {
+  date_words "$1" "$2"
+  printf '%q ' "${date_words[@]}"
+}
 
 # Unseen: no terminal anywhere, so Wine makes no console for the program.
 unseen() { setsid -w timeout -k 5 "$kWineSeconds" "$@" </dev/null; }
 
+# unseen_on MOMENT ZONE COMMAND...: unseen, at that moment (UTC) in that zone.
+unseen_on() {
+  date_words "$1" "$2"
+  unseen "${date_words[@]}" "${@:3}"
+}
+
 # The prefix is made, and Wine's server started, before anything is timed.
 unseen "$wine" "$program" >/dev/null 2>"$work/first.err"
-check_value "first run: status 0" 0 $?
+check "first run: status 0" same_text 0 $?
 
 # --- 1. The report redirected: the Linux build's bytes ------------------------
 
 # The same tables as the Linux end-to-end test's, which holds the Linux
 # program to them.
 expected_stream report_2025_01_07 >"$work/expected.stream"
-unseen env TZ=UTC NO_FAKE_STAT=1 faketime "$kMoment" env TZ=UTC "$wine" "$program" \
-  >"$work/file.out" 2>"$work/file.err"
+unseen_on "$kMoment" UTC "$wine" "$program" >"$work/file.out" 2>"$work/file.err"
 status=$?
-check "redirected at $kMoment UTC: the Linux build's bytes, CR LF exactly" \
+dated check "redirected at $kMoment UTC: the Linux build's bytes, CR LF exactly" same_file \
   "$work/expected.stream" "$work/file.out"
-check_value "redirected: status 0, nothing on standard error" "0 " "$status $(cat "$work/file.err")"
+check "redirected: status 0, nothing on standard error" same_text "0 " "$status $(cat "$work/file.err")"
 
 # 23:30 UTC on 7 January is already 8 January in Tokyo: the date is Windows'
 # local time, which Wine takes from the zone.
 expected_stream report_2025_01_08 >"$work/expected-tokyo.stream"
-unseen env TZ=UTC NO_FAKE_STAT=1 faketime '2025-01-07 23:30:00' env TZ=Asia/Tokyo "$wine" \
-  "$program" >"$work/tokyo.out" 2>/dev/null
-check "local date: 23:30 UTC on 7 January shows 01-08-2025 in Tokyo" \
+unseen_on '2025-01-07 23:30:00' Asia/Tokyo "$wine" "$program" >"$work/tokyo.out" 2>/dev/null
+dated check "local date: 23:30 UTC on 7 January shows 01-08-2025 in Tokyo" same_file \
   "$work/expected-tokyo.stream" "$work/tokyo.out"
 
 # --- 2. Write failures and fatal errors ---------------------------------------
 
 unseen "$wine" "$program" >&- 2>"$work/closed.err"
 status=$?
-check_value "standard output closed: status 2 and Wine's text for the invalid handle" \
+check "standard output closed: status 2 and Wine's text for the invalid handle" same_text \
   "2 julian-demo: cannot write to standard output: Invalid handle" \
   "$status $(cat "$work/closed.err")"
 
@@ -98,68 +107,27 @@ check_value "standard output closed: status 2 and Wine's text for the invalid ha
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 unseen "$wine" cmd /c "$(windows_path "$program") > NUL" >"$work/nul.out" 2>"$work/nul.err"
 status=$?
-check_value "standard output NUL (through cmd): status 0, nothing written anywhere" "0  " \
+check "standard output NUL (through cmd): status 0, nothing written anywhere" same_text "0  " \
   "$status $(cat "$work/nul.out") $(cat "$work/nul.err")"
 
-unseen env TZ=UTC NO_FAKE_STAT=1 faketime "$kMoment" env TZ=UTC "$wine" "$faults" overflow \
-  >"$work/overflow.out" 2>"$work/overflow.err"
+unseen_on "$kMoment" UTC "$wine" "$faults" overflow >"$work/overflow.out" 2>"$work/overflow.err"
 status=$?
 { report_rows report_2025_01_07 | head -n 4 | sed 's/$/\r/'; printf '          '; } \
   >"$work/overflow.expected"
-check "overflow redirected: standard output holds what was printed before the fault" \
+dated check "overflow redirected: standard output holds what was printed before the fault" same_file \
   "$work/overflow.expected" "$work/overflow.out"
-check_value "overflow redirected: status 1 and one line" "1 julian-demo: error 6: Overflow 1" \
+check "overflow redirected: status 1 and one line" same_text "1 julian-demo: error 6: Overflow 1" \
   "$status $(cat "$work/overflow.err") $(wc -l <"$work/overflow.err")"
 
 # An exception that nothing catches: the program's terminate handler, one
 # line, then abort, which ends a Windows program with status 3.
 unseen "$wine" "$faults" uncaught >/dev/null 2>"$work/uncaught.err"
 status=$?
-check_value "an uncaught exception: status 3 (abort) and one line" \
+check "an uncaught exception: status 3 (abort) and one line" same_text \
   "3 julian-demo: internal error: terminated 1" \
   "$status $(cat "$work/uncaught.err") $(wc -l <"$work/uncaught.err")"
 
 # --- 3. The screen in a tmux pane ---------------------------------------------
-
-# wine_colours CAPTURE COLUMNS ROWS: one letter per cell of a capture-pane -e
-# capture, as Wine draws its console's cells: g green on black (Wine sends
-# no background for black), - the terminal's default colours (Wine's for
-# light grey on black), ? anything else.
-wine_colours() {
-  perl -CS -e '
-    use strict; use warnings;
-    my ($capture, $columns, $rows) = @ARGV;
-    open my $in, "<:encoding(UTF-8)", $capture or die "$capture: $!\n";
-    my ($fg, $bg, $other) = ("d", "d", 0);
-    my @lines;
-    while (my $line = <$in>) {
-      chomp $line;
-      my $letters = "";
-      while (length $line) {
-        if ($line =~ s/^\e\[([0-9;]*)m//) {
-          for my $p (split /;/, ($1 eq "" ? "0" : $1), -1) {
-            $p = 0 if $p eq "";
-            if ($p == 0) { ($fg, $bg, $other) = ("d", "d", 0); }
-            elsif ($p >= 30 && $p <= 37) { $fg = $p - 30; }
-            elsif ($p == 39) { $fg = "d"; }
-            elsif ($p >= 40 && $p <= 47) { $bg = $p - 40; }
-            elsif ($p == 49) { $bg = "d"; }
-            else { $other = 1; }
-          }
-        } elsif ($line =~ s/^\e\[[0-9;?]*[A-Za-z]//) {
-        } else {
-          $line =~ s/^(.)//s;
-          my $black = $bg eq "d" || $bg eq "0";
-          $letters .= $other || !$black ? "?" : $fg eq "2" ? "g" : $fg eq "d" ? "-" : "?";
-        }
-      }
-      $letters .= "-" x ($columns - length $letters) if length $letters < $columns;
-      push @lines, $letters;
-    }
-    push @lines, "-" x $columns while @lines < $rows;
-    print map { "$_\n" } @lines[0 .. $rows - 1];
-  ' "$@"
-}
 
 # wine_pane NAME COMMAND: runs COMMAND in a fresh 80 x 25 pane whose cursor
 # was put in the top-left corner, and notes what it left (pane_finish),
@@ -173,7 +141,7 @@ wine_pane() {
     sleep 0.1
   done
   pane_finish "$1"
-  wine_colours "$work/$1.capture" 80 25 >"$work/$1.wine-colours"
+  picture --wine "$work/$1.capture" /dev/null "$work/$1.wine-colours" 80 25
 }
 
 report=report_2025_01_07
@@ -181,26 +149,26 @@ wine_pane screen "$(at "$kMoment" UTC)$(printf %q "$wine") $(printf %q "$console
 expected_text $report 80 25 >"$work/expected.text"
 expected_colours $report 80 25 | tr . - >"$work/expected.wine-colours"
 after_row=$(($(report_row_count $report) + 1))
-check "terminal: every row of the report on a cleared 80 x 25 screen" \
+dated check "terminal: every row of the report on a cleared 80 x 25 screen" same_file \
   "$work/expected.text" "$work/screen.text"
-check "terminal: the report green on black, the blanks in the console's colours (Wine's legend)" \
+dated check "terminal: the report green on black, the blanks in the console's colours (Wine's legend)" same_file \
   "$work/expected.wine-colours" "$work/screen.wine-colours"
-check_value "terminal: cursor shown at row $after_row, column 1 (tmux: x y shown)" \
+check "terminal: cursor shown at row $after_row, column 1 (tmux: x y shown)" same_text \
   "$(cursor_words $after_row 1)" "$(cat "$work/screen.cursor")"
-check_value "terminal: status 0, nothing on standard error" "0 " \
+check "terminal: status 0, nothing on standard error" same_text "0 " \
   "$(cat "$work/screen.status") $(cat "$work/screen.err")"
-check_usable screen "terminal: the console left in its colours, cursor shown, modes unchanged"
+check "terminal: the console left in its colours, cursor shown, modes unchanged" usable screen
 
 expected_stream $report >"$work/expected.stream"
 wine_pane redirected \
   "$(at "$kMoment" UTC)$(printf %q "$wine") $(printf %q "$console_program") >redirected.out"
 expected_text report_none 80 25 >"$work/blank.text"
-check "redirected, standard error on the terminal: the file holds the Linux build's bytes" \
+dated check "redirected, standard error on the terminal: the file holds the Linux build's bytes" same_file \
   "$work/expected.stream" "$work/redirected.out"
-check "redirected: the console cleared, marker gone" "$work/blank.text" "$work/redirected.text"
-check_value "redirected: cursor shown at row 1, column 1 (tmux: x y shown)" \
+check "redirected: the console cleared, marker gone" same_file "$work/blank.text" "$work/redirected.text"
+check "redirected: cursor shown at row 1, column 1 (tmux: x y shown)" same_text \
   "$(cursor_words 1 1)" "$(cat "$work/redirected.cursor")"
-check_value "redirected: status 0" 0 "$(cat "$work/redirected.status")"
-check_usable redirected "redirected: the console left in its colours, cursor shown, modes unchanged"
+check "redirected: status 0" same_text 0 "$(cat "$work/redirected.status")"
+check "redirected: the console left in its colours, cursor shown, modes unchanged" usable redirected
 
 finish_checks

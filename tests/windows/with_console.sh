@@ -11,11 +11,10 @@
 # console is one that no terminal shows, 80 columns by 150 rows, whose cells
 # the program can read back.
 set -u
-if ! command -v script >/dev/null; then
-  echo "skipped: no script command (Debian package bsdutils)"
-  exit 77
-fi
 here=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
+# shellcheck source=../checks.sh
+. "$here/../checks.sh" || exit 1
+need script bsdutils
 output=$(mktemp) || exit 1
 trap 'rm -f -- "$output"' EXIT
 printf -v command '%q ' "$here/wine_run.sh" "$@"

@@ -1,0 +1,102 @@
+# The layer that every end-to-end script sources: one way to run a check, one
+# way to say ok, FAIL and skip, one rule for a tool that is missing, and the
+# summary with the exit status. Sourced, not run:
+#
+#   . "$(dirname -- "${BASH_SOURCE[0]}")/../checks.sh" || exit 1
+#   need valgrind valgrind            # TOOL PACKAGE ...: else skipped, 77
+#   check "the report's lines" same_file "$expected" "$actual"
+#   check "status 0" same_text 0 "$status"
+#   finish_checks                     # the summary line and the exit status
+#
+# A check is a name and a command: ok when the command succeeds; otherwise
+# FAIL, followed by what the command printed, which says what went wrong.
+# Every check prints one line:
+#   ok   NAME
+#   FAIL NAME      and below it, indented, what went wrong
+#   skip NAME: REASON
+# The predicates below print nothing when they hold.
+
+# The functions are called by the scripts that source this file.
+# shellcheck disable=SC2317 shell=bash
+
+failures=0
+skipped=0
+
+# need TOOL PACKAGE [TOOL PACKAGE ...]: skips the whole script (77), naming
+# the Debian package, when a TOOL command is missing.
+need() {
+  while (($# >= 2)); do
+    if ! command -v "$1" >/dev/null 2>&1; then
+      echo "skipped: no $1 command (Debian package $2)"
+      exit 77
+    fi
+    shift 2
+  done
+}
+
+pass() { echo "ok   $1"; }
+
+# fail NAME [DETAIL]: a FAIL line, and the detail below it, indented.
+fail() {
+  echo "FAIL $1"
+  [[ -n ${2:-} ]] && printf '       %s\n' "${2//$'\n'/$'\n'       }"
+  failures=$((failures + 1))
+}
+
+# skip NAME REASON
+skip() {
+  echo "skip $1: $2"
+  skipped=$((skipped + 1))
+}
+
+# check NAME COMMAND...: ok when COMMAND succeeds; else FAIL with what it
+# printed. COMMAND runs in a subshell, so it changes nothing of the script's.
+check() {
+  local name=$1 said
+  shift
+  if said=$("$@" 2>&1); then
+    pass "$name"
+  else
+    fail "$name" "$said"
+  fi
+}
+
+# same_text EXPECTED ACTUAL: the two strings are equal.
+same_text() {
+  [[ $1 == "$2" ]] && return 0
+  if [[ $1 == *$'\n'* || $2 == *$'\n'* ]]; then
+    diff <(printf '%s\n' "$1") <(printf '%s\n' "$2")
+  else
+    echo "expected: $1"
+    echo "actual:   $2"
+  fi
+  return 1
+}
+
+# same_file EXPECTED_FILE ACTUAL_FILE: the files are equal byte for byte;
+# else the first few lines that differ, each as its line number with the
+# expected and the actual line, control bytes made visible.
+same_file() {
+  cmp -s -- "$1" "$2" && return 0
+  paste -d '\n' <(cat -A -- "$1" 2>/dev/null; yes '(none)' | head -n 400) \
+    <(cat -A -- "$2" 2>/dev/null; yes '(none)' | head -n 400) |
+    awk 'NR % 2 == 1 { expected = $0; next }
+         expected != $0 { printf "line %d: expected %s\nline %d: actual   %s\n",
+                                 NR / 2, expected, NR / 2, $0; if (++shown == 4) exit }'
+  return 1
+}
+
+# finish_checks: the summary line, and the exit status: 1 when a check failed,
+# else 77 (skipped) when one was skipped, else 0.
+finish_checks() {
+  if ((failures > 0)); then
+    echo "$failures check(s) failed, $skipped skipped"
+    exit 1
+  fi
+  if ((skipped > 0)); then
+    echo "$skipped check(s) skipped, the others passed"
+    exit 77
+  fi
+  echo "all checks passed"
+  exit 0
+}
