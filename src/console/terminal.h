@@ -41,9 +41,9 @@ TerminalSize QueryTerminalSize(int terminal);
 // next call.
 using ComposePicture = std::string_view (*)(const MemoryDisplay& cells, TerminalSize size);
 
-// Draws `cells` on the terminal in one write: the picture that `compose`
-// makes, where the terminal takes escape sequences (every POSIX terminal; a
-// Windows console that accepts virtual terminal processing), else the cells
+// Draws `cells` on the terminal: the picture that `compose` makes, in one
+// write, where the terminal acts on escape sequences (every POSIX terminal; a
+// Windows console that does so in virtual terminal processing), else the cells
 // themselves through the Windows console's cell API, to the same effect. From
 // then on, a run ended from outside puts the terminal back first. Throws
 // frame::WriteFailure.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <windows.h>
@@ -75,6 +76,44 @@ void PutBackOnSignal() noexcept {
   PutBack(true);
 }
 
+// What the console does with what it is sent, found on a screen buffer of
+// its own that nobody sees, so that probing shows nothing.
+struct ConsoleNature {
+  // Whether escape sequences are acted on. A console may accept virtual
+  // terminal processing and still keep the sequences as characters (Wine's
+  // does): a picture of escapes would show there as text.
+  bool ActsOnEscapes;
+  // The colours outside the screen: those that an escape picture erases in
+  // (ESC[0m) where escapes are acted on, else the console's current ones.
+  WORD OwnAttributes;
+};
+
+// Where the probe cannot be made, Wine is the console known to keep escapes
+// as characters.
+bool UnderWine() {
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+ConsoleNature ProbeConsole(WORD currentAttributes) {
+  const HANDLE probe =
+      ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return ConsoleNature{!UnderWine(), currentAttributes};
+  // "ESC[2;3H" puts the cursor on row 2, column 3 of a console that acts on
+  // it; one that keeps it as characters leaves the cursor on row 1.
+  constexpr std::wstring_view kProbe = L"\x1b[2;3H\x1b[0m";
+  DWORD written = 0;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  const bool acts =
+      ::SetConsoleMode(probe, ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING) &&
+      ::WriteConsoleW(probe, kProbe.data(), kProbe.size(), &written, nullptr) &&
+      ::GetConsoleScreenBufferInfo(probe, &info) && info.dwCursorPosition.X == 2 &&
+      info.dwCursorPosition.Y == 1;
+  ::CloseHandle(probe);
+  return ConsoleNature{acts, acts ? info.wAttributes : currentAttributes};
+}
+
 // The picture is UTF-8; the console takes it as wide characters, so that its
 // output code page, which it shares with every program attached to it, is
 // never changed. One call writes it all.
@@ -108,17 +147,21 @@ WORD AttributeWord(std::uint8_t attribute) {
   return attribute & 0x7F;
 }
 
-// The same picture through the cell API, in one call for the whole window:
+// The console takes at most about 64 KiB in one call before Windows 8: the
+// cells go out in bands of rows of at most this many cells (16 KiB).
+constexpr int kCellsPerCall = 4096;
+
+// The same picture through the cell API, band by band over the whole window:
 // the screen's cells in its top-left corner, the rest blank in the console's
 // own colours, and the cursor where the escape picture leaves it.
-DWORD WriteCells(HANDLE console, const MemoryDisplay& cells,
-                 const CONSOLE_SCREEN_BUFFER_INFO& info) {
+DWORD WriteCells(HANDLE console, const MemoryDisplay& cells, const CONSOLE_SCREEN_BUFFER_INFO& info,
+                 WORD ownAttributes) {
   const SMALL_RECT window = info.srWindow;
   const int columns = window.Right - window.Left + 1;
   const int rows = window.Bottom - window.Top + 1;
   CHAR_INFO blank;
   blank.Char.UnicodeChar = L' ';
-  blank.Attributes = info.wAttributes;
+  blank.Attributes = ownAttributes;
   std::vector<CHAR_INFO> picture(static_cast<std::size_t>(columns) * rows, blank);
   const int shownRows = std::min(cells.Rows(), rows);
   const int shownColumns = std::min(cells.Columns(), columns);
@@ -135,11 +178,16 @@ DWORD WriteCells(HANDLE console, const MemoryDisplay& cells,
     DWORD written;
     ::WriteConsoleW(console, L"\a", 1, &written, nullptr);
   }
-  SMALL_RECT region = window;
-  if (!::WriteConsoleOutputW(console, picture.data(),
-                             COORD{static_cast<SHORT>(columns), static_cast<SHORT>(rows)},
-                             COORD{0, 0}, &region))
-    return ::GetLastError();
+  const int bandRows = std::max(1, kCellsPerCall / columns);
+  for (int top = 0; top < rows; top += bandRows) {
+    const int height = std::min(bandRows, rows - top);
+    SMALL_RECT band{window.Left, static_cast<SHORT>(window.Top + top), window.Right,
+                    static_cast<SHORT>(window.Top + top + height - 1)};
+    if (!::WriteConsoleOutputW(console, &picture[static_cast<std::size_t>(top) * columns],
+                               COORD{static_cast<SHORT>(columns), static_cast<SHORT>(height)},
+                               COORD{0, 0}, &band))
+      return ::GetLastError();
+  }
   // As in the escape picture: the line-full state shows the cursor on the
   // last column, and a cursor beyond a small window on its edge.
   const int cursorRow = std::clamp(cells.CursorRow(), 1, std::max(shownRows, 1));
@@ -192,19 +240,23 @@ void DrawOnTerminal(int terminal, const MemoryDisplay& cells, TerminalSize size,
       !::GetConsoleCursorInfo(console, &cursor))
     throw frame::WriteFailure{static_cast<int>(::GetLastError()), "the terminal"};
 
+  const ConsoleNature nature = ProbeConsole(info.wAttributes);
+
   ::AcquireSRWLockExclusive(&takenOver);
   found = FoundConsole{console, mode, info.wAttributes, cursor, false, true};
   frame::RestoreTerminalOnSignal(PutBackOnSignal);
   // Processed output, so that the bell sounds rather than shows.
   const DWORD drawingMode = mode | ENABLE_PROCESSED_OUTPUT;
+  const bool escapesWanted = drawing == ConsoleDrawing::Escapes ||
+                             (drawing == ConsoleDrawing::Automatic && nature.ActsOnEscapes);
   found.TakesEscapes =
-      drawing == ConsoleDrawing::Automatic &&
+      escapesWanted &&
       ::SetConsoleMode(console, drawingMode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
   if (!found.TakesEscapes) ::SetConsoleMode(console, drawingMode);
   if (takenOverHook) takenOverHook();
 
   const DWORD error = found.TakesEscapes ? WriteEscapes(console, compose(cells, size))
-                                         : WriteCells(console, cells, info);
+                                         : WriteCells(console, cells, info, nature.OwnAttributes);
   PutBack(false);
   ::ReleaseSRWLockExclusive(&takenOver);
   if (error != ERROR_SUCCESS) throw frame::WriteFailure{static_cast<int>(error), "the terminal"};

@@ -4,7 +4,7 @@
 # error with their messages and statuses; and the screen in an 80 x 25 tmux
 # pane, with the console left as it was.
 #
-# Usage: wine_end_to_end_test.sh julian-demo.exe julian-demo-console.exe julian-demo-faults.exe
+# Usage: wine_end_to_end_test.sh julian-demo.exe julian-demo-faults.exe
 # Prints one line per check; exits 0 when all pass, 1 when any fails, and 77
 # (skipped) when a tool it needs is not installed.
 #
@@ -12,8 +12,8 @@
 # - Wine's console does not interpret escape sequences: it keeps them as
 #   characters and passes them on to the Unix terminal in rows of 80, with a
 #   line break between rows, which breaks a whole screen's picture up. The
-#   pane is therefore checked with julian-demo-console.exe, the real program
-#   drawing through the cell API, which Wine does draw on the terminal. (The
+#   program finds that out and draws through the cell API, which Wine does
+#   draw on the terminal: the pane shows julian-demo.exe as shipped. (The
 #   escape picture itself is checked in tests/windows/console_test.cpp.)
 # - Wine draws the cell API's cells from the top-left corner of the terminal
 #   wherever the terminal's cursor stood, so the pane's cursor is put there
@@ -32,16 +32,15 @@
 
 set -u
 
-if [[ $# -ne 3 ]]; then
-  echo "usage: $0 julian-demo.exe julian-demo-console.exe julian-demo-faults.exe" >&2
+if [[ $# -ne 2 ]]; then
+  echo "usage: $0 julian-demo.exe julian-demo-faults.exe" >&2
   exit 2
 fi
 here=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
 # shellcheck source=../report/tmux_helpers.sh
 . "$here/../report/tmux_helpers.sh" || exit 1
 program=$(executable_argument "$1") || exit 1
-console_program=$(executable_argument "$2") || exit 1
-faults=$(executable_argument "$3") || exit 1
+faults=$(executable_argument "$2") || exit 1
 start_checks julian-wine
 
 wine=$here/wine_run.sh
@@ -177,7 +176,7 @@ wine_pane() {
 }
 
 report=report_2025_01_07
-wine_pane screen "$(at "$kMoment" UTC)$(printf %q "$wine") $(printf %q "$console_program") 2>screen.err"
+wine_pane screen "$(at "$kMoment" UTC)$(printf %q "$wine") $(printf %q "$program") 2>screen.err"
 expected_text $report 80 25 >"$work/expected.text"
 expected_colours $report 80 25 | tr . - >"$work/expected.wine-colours"
 after_row=$(($(report_row_count $report) + 1))
@@ -193,7 +192,7 @@ check_usable screen "terminal: the console left in its colours, cursor shown, mo
 
 expected_stream $report >"$work/expected.stream"
 wine_pane redirected \
-  "$(at "$kMoment" UTC)$(printf %q "$wine") $(printf %q "$console_program") >redirected.out"
+  "$(at "$kMoment" UTC)$(printf %q "$wine") $(printf %q "$program") >redirected.out"
 expected_text report_none 80 25 >"$work/blank.text"
 check "redirected, standard error on the terminal: the file holds the Linux build's bytes" \
   "$work/expected.stream" "$work/redirected.out"
