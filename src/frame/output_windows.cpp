@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <string>
 
 #include <io.h>
 #include <windows.h>
@@ -26,6 +28,27 @@ HANDLE HandleOf(int fd) {
   }
 }
 
+// The console reads the bytes of WriteFile in its own code page, which the
+// program never changes and which differs from system to system; it is given
+// the text as UTF-16 instead. At most 64 KiB go in one call before Windows 8:
+// the program's messages are one line.
+void WriteToConsole(HANDLE console, std::string_view bytes, std::string_view destination) {
+  std::wstring text(bytes.size(), L'\0');
+  const int length = ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                           text.data(), static_cast<int>(text.size()));
+  if (length == 0) throw WriteFailure{static_cast<int>(::GetLastError()), destination};
+  const wchar_t* at = text.data();
+  auto left = static_cast<DWORD>(length);
+  while (left > 0) {
+    DWORD written = 0;
+    if (!::WriteConsoleW(console, at, left, &written, nullptr))
+      throw WriteFailure{static_cast<int>(::GetLastError()), destination};
+    if (written == 0) throw WriteFailure{ERROR_WRITE_FAULT, destination};
+    at += written;
+    left -= written;
+  }
+}
+
 }  // namespace
 
 void WriteAll(int fd, std::string_view bytes, std::string_view destination) {
@@ -33,6 +56,9 @@ void WriteAll(int fd, std::string_view bytes, std::string_view destination) {
   // A process started without the stream has no handle for it at all.
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
     throw WriteFailure{ERROR_INVALID_HANDLE, destination};
+  if (bytes.empty()) return;
+  DWORD mode;
+  if (::GetConsoleMode(handle, &mode)) return WriteToConsole(handle, bytes, destination);
   while (!bytes.empty()) {
     // One call takes at most 4 GiB; a report is a few hundred bytes.
     const auto length = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), UINT32_MAX));
@@ -44,19 +70,26 @@ void WriteAll(int fd, std::string_view bytes, std::string_view destination) {
   }
 }
 
+// In UTF-8, as all of the program's text: whatever the system's language,
+// the line reads the same in a file or a pipe on every system, and the
+// console is given it as UTF-16.
 std::string SystemErrorText(int error) {
-  char text[512];
+  wchar_t text[512];
   const DWORD length =
-      ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                       static_cast<DWORD>(error), 0, text, sizeof text, nullptr);
+      ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                       static_cast<DWORD>(error), 0, text, std::size(text), nullptr);
   if (length == 0) return "system error " + std::to_string(static_cast<unsigned>(error));
   // The system's messages are sentences that end in ".\r\n"; the line that
   // names them is the program's, as on every other platform.
-  std::string message(text, length);
-  message.erase(message.find_last_not_of(" \t\r\n") + 1);
-  if (!message.empty() && message.back() == '.') message.pop_back();
-  std::replace(message.begin(), message.end(), '\r', ' ');
-  std::replace(message.begin(), message.end(), '\n', ' ');
+  std::wstring wide(text, length);
+  wide.erase(wide.find_last_not_of(L" \t\r\n") + 1);
+  if (!wide.empty() && wide.back() == L'.') wide.pop_back();
+  std::replace(wide.begin(), wide.end(), L'\r', L' ');
+  std::replace(wide.begin(), wide.end(), L'\n', L' ');
+  std::string message(wide.size() * 3, '\0');
+  message.resize(static_cast<std::size_t>(
+      ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), message.data(),
+                            static_cast<int>(message.size()), nullptr, nullptr)));
   return message;
 }
 

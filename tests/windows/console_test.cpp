@@ -30,6 +30,7 @@
 #include "console/terminal_display.h"
 #include "console/terminal_windows.h"
 #include "console/text_screen.h"
+#include "frame/output.h"
 #include "report/run.h"
 
 namespace console {
@@ -257,6 +258,22 @@ TEST_F(ConsoleTest, EscapesGoOutAsThePictureInOneWrite) {
   ConsoleSettings expectedSettings = before;
   expectedSettings.CursorVisible = TRUE;
   EXPECT_EQ(SettingsOf(console), expectedSettings);
+}
+
+// Windows and Wine alike: a message for a console reaches it as the text it
+// is, whatever the console's code page, which stays as it was.
+TEST_F(ConsoleTest, MessagesReachTheConsoleAsUtf16) {
+  const HANDLE standardError = ::GetStdHandle(STD_ERROR_HANDLE);
+  ASSERT_TRUE(::SetStdHandle(STD_ERROR_HANDLE, console));
+  ASSERT_TRUE(::SetConsoleCursorPosition(console, COORD{0, 0}));
+  frame::WriteAll(frame::kStandardError, "Ung\u00fcltiges Handle \u041d\u0435\u0432\u0435\r\n",
+                  "standard error");
+  ::SetStdHandle(STD_ERROR_HANDLE, standardError);
+  wchar_t shown[24] = {};
+  DWORD read = 0;
+  ASSERT_TRUE(::ReadConsoleOutputCharacterW(console, shown, 22, COORD{0, 0}, &read));
+  EXPECT_TRUE(std::wstring(shown, read) == L"Ung\u00fcltiges Handle \u041d\u0435\u0432\u0435");
+  EXPECT_EQ(SettingsOf(console), before);
 }
 
 void CtrlCWhileTakenOver() {
