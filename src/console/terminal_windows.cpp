@@ -17,15 +17,11 @@
 namespace console {
 namespace {
 
-constexpr TerminalSize kStandardSize{80, 25};
-
-// A console handle as the terminal's number and back. Windows keeps every
-// handle's value within 32 bits, so that it may be truncated and
-// sign-extended back; INVALID_HANDLE_VALUE becomes kNoTerminal.
-int NumberOf(HANDLE handle) {
-  return static_cast<int>(reinterpret_cast<std::intptr_t>(handle));
+// The console's HANDLE as the terminal's handle and back, bit for bit.
+TerminalHandle TerminalHandleOf(HANDLE console) {
+  return TerminalHandle{reinterpret_cast<std::intptr_t>(console)};
 }
-HANDLE HandleOf(int terminal) {
+HANDLE ConsoleOf(TerminalHandle terminal) {
   return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(terminal));
 }
 
@@ -163,15 +159,14 @@ DWORD WriteCells(HANDLE console, const MemoryDisplay& cells, const CONSOLE_SCREE
   blank.Char.UnicodeChar = L' ';
   blank.Attributes = ownAttributes;
   std::vector<CHAR_INFO> picture(static_cast<std::size_t>(columns) * rows, blank);
-  const int shownRows = std::min(cells.Rows(), rows);
-  const int shownColumns = std::min(cells.Columns(), columns);
-  for (int row = 1; row <= shownRows; ++row) {
-    for (int column = 1; column <= shownColumns; ++column) {
+  const ShownPart shown = PartShownOn(TerminalSize{columns, rows}, cells);
+  for (int row = 1; row <= shown.Rows; ++row) {
+    for (int column = 1; column <= shown.Columns; ++column) {
       const Cell& cell = cells.At(row, column);
-      CHAR_INFO& shown = picture[static_cast<std::size_t>((row - 1) * columns + (column - 1))];
+      CHAR_INFO& out = picture[static_cast<std::size_t>((row - 1) * columns + (column - 1))];
       // Every glyph of the character set lies in the Basic Multilingual Plane.
-      shown.Char.UnicodeChar = static_cast<WCHAR>(kCodePage437[cell.Code]);
-      shown.Attributes = AttributeWord(cell.Attribute);
+      out.Char.UnicodeChar = static_cast<WCHAR>(kCodePage437[cell.Code]);
+      out.Attributes = AttributeWord(cell.Attribute);
     }
   }
   if (cells.BellCount() > 0) {
@@ -188,12 +183,9 @@ DWORD WriteCells(HANDLE console, const MemoryDisplay& cells, const CONSOLE_SCREE
                                COORD{0, 0}, &band))
       return ::GetLastError();
   }
-  // As in the escape picture: the line-full state shows the cursor on the
-  // last column, and a cursor beyond a small window on its edge.
-  const int cursorRow = std::clamp(cells.CursorRow(), 1, std::max(shownRows, 1));
-  const int cursorColumn = std::clamp(cells.CursorColumn(), 1, std::max(shownColumns, 1));
-  ::SetConsoleCursorPosition(console, COORD{static_cast<SHORT>(window.Left + cursorColumn - 1),
-                                            static_cast<SHORT>(window.Top + cursorRow - 1)});
+  ::SetConsoleCursorPosition(console,
+                             COORD{static_cast<SHORT>(window.Left + shown.CursorColumn - 1),
+                                   static_cast<SHORT>(window.Top + shown.CursorRow - 1)});
   return ERROR_SUCCESS;
 }
 
@@ -207,7 +199,7 @@ bool StandardOutputIsTerminal() {
 // The console's active screen buffer, which is what the user sees, whether
 // standard output is that console or not. Opened for reading too: its size
 // and mode are read from it.
-int OpenTerminal(bool /*standardOutputIsTerminal*/) {
+TerminalHandle OpenTerminal(bool /*standardOutputIsTerminal*/) {
   const HANDLE console =
       ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     nullptr, OPEN_EXISTING, 0, nullptr);
@@ -217,22 +209,22 @@ int OpenTerminal(bool /*standardOutputIsTerminal*/) {
     ::CloseHandle(console);
     return kNoTerminal;
   }
-  return NumberOf(console);
+  return TerminalHandleOf(console);
 }
 
 // The window, not the buffer: the buffer holds the scrollback as well.
-TerminalSize QueryTerminalSize(int terminal) {
+TerminalSize QueryTerminalSize(TerminalHandle terminal) {
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!::GetConsoleScreenBufferInfo(HandleOf(terminal), &info)) return kStandardSize;
+  if (!::GetConsoleScreenBufferInfo(ConsoleOf(terminal), &info)) return kStandardTerminalSize;
   const int columns = info.srWindow.Right - info.srWindow.Left + 1;
   const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-  if (columns <= 0 || rows <= 0) return kStandardSize;
+  if (columns <= 0 || rows <= 0) return kStandardTerminalSize;
   return TerminalSize{columns, rows};
 }
 
-void DrawOnTerminal(int terminal, const MemoryDisplay& cells, TerminalSize size,
+void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, TerminalSize size,
                     ComposePicture compose) {
-  const HANDLE console = HandleOf(terminal);
+  const HANDLE console = ConsoleOf(terminal);
   CONSOLE_SCREEN_BUFFER_INFO info;
   DWORD mode;
   CONSOLE_CURSOR_INFO cursor;

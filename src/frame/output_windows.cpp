@@ -15,7 +15,7 @@ namespace {
 // system holds them, whatever the C library made of them; every other number
 // is a C library descriptor. Writing to the handle itself means that no text
 // mode stands between the bytes and the file: "\r\n" stays "\r\n".
-HANDLE HandleOf(int fd) {
+HANDLE SystemHandleOf(int fd) {
   switch (fd) {
     case 0:
       return ::GetStdHandle(STD_INPUT_HANDLE);
@@ -52,7 +52,7 @@ void WriteToConsole(HANDLE console, std::string_view bytes, std::string_view des
 }  // namespace
 
 void WriteAll(int fd, std::string_view bytes, std::string_view destination) {
-  const HANDLE handle = HandleOf(fd);
+  const HANDLE handle = SystemHandleOf(fd);
   // A process started without the stream has no handle for it at all.
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
     throw WriteFailure{ERROR_INVALID_HANDLE, destination};

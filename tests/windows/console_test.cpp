@@ -116,7 +116,7 @@ class ConsoleTest : public ::testing::Test {
   void ExpectTheCellPicture(WORD outside);
   WORD OwnColours();
 
-  int terminal = kNoTerminal;
+  TerminalHandle terminal = kNoTerminal;
   HANDLE console = INVALID_HANDLE_VALUE;
   ConsoleSettings before{};
   SMALL_RECT window{};
