@@ -12,6 +12,7 @@
 #include "console/terminal_display.h"
 #include "console/terminal_windows.h"
 #include "frame/output.h"
+#include "frame/output_windows.h"
 #include "frame/signals.h"
 
 namespace console {
@@ -108,27 +109,6 @@ ConsoleNature ProbeConsole(WORD currentAttributes) {
       info.dwCursorPosition.Y == 1;
   ::CloseHandle(probe);
   return ConsoleNature{acts, acts ? info.wAttributes : currentAttributes};
-}
-
-// The picture is UTF-8; the console takes it as wide characters, so that its
-// output code page, which it shares with every program attached to it, is
-// never changed. One call writes it all.
-DWORD WriteEscapes(HANDLE console, std::string_view picture) {
-  std::wstring wide(picture.size(), L'\0');
-  const int length =
-      ::MultiByteToWideChar(CP_UTF8, 0, picture.data(), static_cast<int>(picture.size()),
-                            wide.data(), static_cast<int>(wide.size()));
-  if (length == 0) return ::GetLastError();
-  const wchar_t* at = wide.data();
-  auto left = static_cast<DWORD>(length);
-  while (left > 0) {
-    DWORD written = 0;
-    if (!::WriteConsoleW(console, at, left, &written, nullptr)) return ::GetLastError();
-    if (written == 0) return ERROR_WRITE_FAULT;
-    at += written;
-    left -= written;
-  }
-  return ERROR_SUCCESS;
 }
 
 // The console's colour bits are the PC's: blue 1, green 2, red 4 and
@@ -247,7 +227,10 @@ void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, Termina
   if (!found.TakesEscapes) ::SetConsoleMode(console, drawingMode);
   if (takenOverHook) takenOverHook();
 
-  const DWORD error = found.TakesEscapes ? WriteEscapes(console, compose(cells, size))
+  // The picture is UTF-8, and goes to the console whole as UTF-16, so
+  // that the output code page, which the console shares with every program
+  // attached to it, is never changed.
+  const DWORD error = found.TakesEscapes ? frame::WriteConsoleText(console, compose(cells, size))
                                          : WriteCells(console, cells, info, nature.OwnAttributes);
   PutBack(false);
   ::ReleaseSRWLockExclusive(&takenOver);

@@ -1,3 +1,4 @@
+#include "frame/output_windows.h"
 #include "frame/output.h"
 
 #include <algorithm>
@@ -28,37 +29,37 @@ HANDLE SystemHandleOf(int fd) {
   }
 }
 
-// The console reads the bytes of WriteFile in its own code page, which the
-// program never changes and which differs from system to system; it is given
-// the text as UTF-16 instead. At most 64 KiB go in one call before Windows 8:
-// the program's messages are one line.
-void WriteToConsole(HANDLE console, std::string_view bytes, std::string_view destination) {
-  std::wstring text(bytes.size(), L'\0');
-  const int length = ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                           text.data(), static_cast<int>(text.size()));
-  if (length == 0) throw WriteFailure{static_cast<int>(::GetLastError()), destination};
-  const wchar_t* at = text.data();
+}  // namespace
+
+// Converted whole, then written in as many calls as the console takes.
+DWORD WriteConsoleText(HANDLE console, std::string_view text) {
+  std::wstring wide(text.size(), L'\0');
+  const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           wide.data(), static_cast<int>(wide.size()));
+  if (length == 0) return text.empty() ? ERROR_SUCCESS : ::GetLastError();
+  const wchar_t* at = wide.data();
   auto left = static_cast<DWORD>(length);
   while (left > 0) {
     DWORD written = 0;
-    if (!::WriteConsoleW(console, at, left, &written, nullptr))
-      throw WriteFailure{static_cast<int>(::GetLastError()), destination};
-    if (written == 0) throw WriteFailure{ERROR_WRITE_FAULT, destination};
+    if (!::WriteConsoleW(console, at, left, &written, nullptr)) return ::GetLastError();
+    if (written == 0) return ERROR_WRITE_FAULT;
     at += written;
     left -= written;
   }
+  return ERROR_SUCCESS;
 }
-
-}  // namespace
 
 void WriteAll(int fd, std::string_view bytes, std::string_view destination) {
   const HANDLE handle = SystemHandleOf(fd);
   // A process started without the stream has no handle for it at all.
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
     throw WriteFailure{ERROR_INVALID_HANDLE, destination};
-  if (bytes.empty()) return;
   DWORD mode;
-  if (::GetConsoleMode(handle, &mode)) return WriteToConsole(handle, bytes, destination);
+  if (::GetConsoleMode(handle, &mode)) {
+    const DWORD error = WriteConsoleText(handle, bytes);
+    if (error != ERROR_SUCCESS) throw WriteFailure{static_cast<int>(error), destination};
+    return;
+  }
   while (!bytes.empty()) {
     // One call takes at most 4 GiB; a report is a few hundred bytes.
     const auto length = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), UINT32_MAX));
