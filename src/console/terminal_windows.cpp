@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -98,7 +97,8 @@ ConsoleNature ProbeConsole(WORD currentAttributes) {
                                   nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (probe == INVALID_HANDLE_VALUE) return ConsoleNature{!UnderWine(), currentAttributes};
   // "ESC[2;3H" puts the cursor on row 2, column 3 of a console that acts on
-  // it; one that keeps it as characters leaves the cursor on row 1.
+  // it; one that keeps it as characters leaves the cursor on row 1. "ESC[0m"
+  // then sets the colours that the escape picture erases in.
   constexpr std::wstring_view kProbe = L"\x1b[2;3H\x1b[0m";
   DWORD written = 0;
   CONSOLE_SCREEN_BUFFER_INFO info;
