@@ -202,4 +202,13 @@ check_value "redirected: cursor shown at row 1, column 1 (tmux: x y shown)" \
 check_value "redirected: status 0" 0 "$(cat "$work/redirected.status")"
 check_usable redirected "redirected: the console left in its colours, cursor shown, modes unchanged"
 
+# The report cannot go out: the console is cleared all the same, and the
+# message stands whole on its first row, where the cursor was left.
+wine_pane full "$(printf %q "$wine") $(printf %q "$program") >/dev/full"
+{ echo 'julian-demo: cannot write to standard output: Disk full'; tail -n +2 "$work/blank.text"; } \
+  >"$work/full.expected"
+check "standard output full: the console cleared, then the one line on row 1" \
+  "$work/full.expected" "$work/full.text"
+check_value "standard output full: status 2" 2 "$(cat "$work/full.status")"
+
 finish_checks
