@@ -29,7 +29,8 @@ struct TextMode {
   int Rows;
 };
 
-// The mode the PC starts in, and the size of every other display's screen.
+// The standard mode: the PC's own, and the screen of a display or terminal
+// of any size that is not one of the other modes'.
 inline constexpr TextMode kStandardTextMode{80, 25};
 
 // The rows a display shows, by what it reports: one that cannot tell its row
