@@ -23,6 +23,31 @@ struct CursorShape {
 // The shape shown when the run found the cursor hidden.
 inline constexpr CursorShape kUnderlineCursor{6, 7};
 
+// A PC text mode: 80 or 40 columns by 25, 43 or 50 rows.
+struct TextMode {
+  int Columns;
+  int Rows;
+};
+
+// The standard mode: the PC's own, and the screen of a display or terminal
+// of any size that is not one of the other modes'.
+inline constexpr TextMode kStandardTextMode{80, 25};
+
+// The rows a display shows, by what it reports: one that cannot tell its row
+// count reports 0 and shows 25.
+constexpr int RowsShown(int reportedRows) {
+  return reportedRows == 0 ? kStandardTextMode.Rows : reportedRows;
+}
+
+// The text mode that a display, or a terminal, of that size is shown in: 40
+// columns when it is exactly 40 wide, 43 or 50 rows when it is exactly that
+// tall, as a PC display in such a mode reports itself; every other size gets
+// the standard 80 x 25 mode.
+constexpr TextMode ChooseTextMode(int columns, int rows) {
+  return TextMode{columns == 40 ? 40 : kStandardTextMode.Columns,
+                  rows == 43 || rows == 50 ? rows : kStandardTextMode.Rows};
+}
+
 // What the display reports about itself when the run starts.
 struct DisplayStatus {
   bool InTextMode = true;  // false in a graphics mode

@@ -3,20 +3,12 @@
 #include <algorithm>
 
 namespace console {
-namespace {
-
-// A display that cannot tell its row count shows 25.
-int RowsShown(const DisplayStatus& status) {
-  return std::clamp(status.Rows == 0 ? 25 : status.Rows, 1, MemoryDisplay::kMaxRows);
-}
-
-}  // namespace
 
 MemoryDisplay::MemoryDisplay(DisplayStatus start, BorderKind border)
     : start_(start),
       border_(border),
       columns_(std::clamp(start.Columns, 1, kMaxColumns)),
-      rows_(RowsShown(start)),
+      rows_(std::clamp(RowsShown(start.Rows), 1, kMaxRows)),
       cursorRow_(start.CursorRow),
       cursorColumn_(start.CursorColumn),
       cursorHidden_(start.CursorHidden),

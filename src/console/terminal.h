@@ -7,6 +7,7 @@
 // terminal_windows.cpp on the Windows console.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "console/memory_display.h"
@@ -18,9 +19,16 @@ struct TerminalSize {
   int Rows;
 };
 
-// A terminal is named by the platform's own number for it: a file
-// descriptor on POSIX systems, the console's handle on Windows.
-inline constexpr int kNoTerminal = -1;
+// The size a terminal is taken to have when its own cannot be read or is
+// reported as zero (a serial line, a pipe): the standard screen's.
+inline constexpr TerminalSize kStandardTerminalSize{kStandardTextMode.Columns,
+                                                    kStandardTextMode.Rows};
+
+// A terminal is named by the platform's own handle for it, held at pointer
+// width so that either kind fits whole: a file descriptor on POSIX systems,
+// the console's HANDLE on Windows. -1 is neither.
+enum class TerminalHandle : std::intptr_t {};
+inline constexpr TerminalHandle kNoTerminal{-1};
 
 // Whether standard output is the terminal: a terminal device on POSIX
 // systems, the console on Windows (a file, a pipe or NUL is not).
@@ -30,24 +38,23 @@ bool StandardOutputIsTerminal();
 // is standard output when it is the terminal, else the process's controlling
 // terminal; on Windows the console the process is attached to (CONOUT$),
 // wherever standard output goes.
-int OpenTerminal(bool standardOutputIsTerminal);
+TerminalHandle OpenTerminal(bool standardOutputIsTerminal);
 
-// The size of the terminal's window; 80 x 25 when the size cannot be read or
-// is reported as zero (a serial line, a pipe).
-TerminalSize QueryTerminalSize(int terminal);
+// The size of the terminal's window, or kStandardTerminalSize.
+TerminalSize QueryTerminalSize(TerminalHandle terminal);
 
 // Makes the picture of the cells as escape sequences for a terminal of that
 // size (console/terminal_display.h), in room of its own that lasts until the
 // next call.
 using ComposePicture = std::string_view (*)(const MemoryDisplay& cells, TerminalSize size);
 
-// Draws `cells` on the terminal in one write: the picture that `compose`
-// makes, where the terminal takes escape sequences (every POSIX terminal; a
-// Windows console that accepts virtual terminal processing), else the cells
+// Draws `cells` on the terminal: the picture that `compose` makes, in one
+// write, where the terminal acts on escape sequences (every POSIX terminal; a
+// Windows console that does so in virtual terminal processing), else the cells
 // themselves through the Windows console's cell API, to the same effect. From
 // then on, a run ended from outside puts the terminal back first. Throws
 // frame::WriteFailure.
-void DrawOnTerminal(int terminal, const MemoryDisplay& cells, TerminalSize size,
+void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, TerminalSize size,
                     ComposePicture compose);
 
 }  // namespace console

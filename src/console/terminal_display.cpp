@@ -113,8 +113,7 @@ char* WriteRow(char* out, const Cell* cell, const Cell* end, int& lastAttribute)
 // The whole picture at `out`, which has room for kLongestPicture bytes;
 // gives its end.
 char* WritePicture(char* out, const MemoryDisplay& cells, TerminalSize size) {
-  const int rows = std::min(cells.Rows(), size.Rows);
-  const int columns = std::min(cells.Columns(), size.Columns);
+  const ShownPart shown = PartShownOn(size, cells);
 
   out = WriteText(out, "\x1b[?25l");
   if (cells.BellCount() > 0) *out++ = '\x07';
@@ -127,19 +126,14 @@ char* WritePicture(char* out, const MemoryDisplay& cells, TerminalSize size) {
   // Blank cells are sent like any other: a terminal's erased cells do not
   // reliably keep a background colour.
   int lastAttribute = -1;  // none sent yet
-  for (int row = 1; row <= rows && columns > 0; ++row) {
+  for (int row = 1; row <= shown.Rows && shown.Columns > 0; ++row) {
     out = WriteCursorPosition(out, row, 1);
     const Cell* const first = &cells.At(row, 1);
-    out = WriteRow(out, first, first + columns, lastAttribute);
+    out = WriteRow(out, first, first + shown.Columns, lastAttribute);
   }
 
-  // The line-full state (column Width + 1) shows the cursor on the last
-  // column, as the PC does; a cursor beyond a small terminal shows on its
-  // edge.
-  const int cursorRow = std::clamp(cells.CursorRow(), 1, std::max(rows, 1));
-  const int cursorColumn = std::clamp(cells.CursorColumn(), 1, std::max(columns, 1));
   out = WriteText(out, "\x1b[0m");
-  out = WriteCursorPosition(out, cursorRow, cursorColumn);
+  out = WriteCursorPosition(out, shown.CursorRow, shown.CursorColumn);
   return WriteText(out, "\x1b[?25h");
 }
 
@@ -156,10 +150,20 @@ std::string_view ComposePresentedPicture(const MemoryDisplay& cells, TerminalSiz
 }  // namespace
 
 DisplayStatus TextModeFor(TerminalSize size) {
+  const TextMode mode = ChooseTextMode(size.Columns, size.Rows);
   DisplayStatus status;
-  status.Columns = size.Columns == 40 ? 40 : 80;
-  status.Rows = size.Rows == 43 || size.Rows == 50 ? size.Rows : 25;
+  status.Columns = mode.Columns;
+  status.Rows = mode.Rows;
   return status;
+}
+
+ShownPart PartShownOn(TerminalSize size, const MemoryDisplay& cells) {
+  ShownPart part;
+  part.Rows = std::min(cells.Rows(), size.Rows);
+  part.Columns = std::min(cells.Columns(), size.Columns);
+  part.CursorRow = std::clamp(cells.CursorRow(), 1, std::max(part.Rows, 1));
+  part.CursorColumn = std::clamp(cells.CursorColumn(), 1, std::max(part.Columns, 1));
+  return part;
 }
 
 std::string ComposeTerminalPicture(const MemoryDisplay& cells, TerminalSize size) {
@@ -172,7 +176,7 @@ std::string ComposeTerminalPicture(const MemoryDisplay& cells, TerminalSize size
 void TerminalDisplay::Present() {
   if (presented_ || !Changed()) return;
   presented_ = true;
-  DrawOnTerminal(fd_, *this, size_, ComposePresentedPicture);
+  DrawOnTerminal(terminal_, *this, size_, ComposePresentedPicture);
 }
 
 }  // namespace console

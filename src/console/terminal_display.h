@@ -65,20 +65,30 @@ inline constexpr std::string_view kTerminalRestore = "\x18\x1b[0m\x1b[?25h";
 // corner and the rest blank.
 std::string ComposeTerminalPicture(const MemoryDisplay& cells, TerminalSize size);
 
-// The PC text mode a terminal of `size` shows, in text mode with the cursor
-// visible at row 1, column 1: a terminal of exactly 40 columns shows the
-// 40-column mode and one of exactly 43 or 50 rows that many rows, as a PC
-// display in such a mode reports itself; every other size is the standard
-// 80 x 25 screen, shown as far as it fits.
+// The display a terminal of `size` stands for: in the text mode that its size
+// gets (ChooseTextMode), shown as far as it fits, with the cursor visible at
+// row 1, column 1.
 DisplayStatus TextModeFor(TerminalSize size);
+
+// How many rows and columns of the screen a terminal of `size` shows from its
+// top-left corner, and where the cursor shows on it: the line-full state
+// (column Width + 1) shows the cursor on the last column, as the PC does, and
+// a cursor beyond a smaller terminal shows on its edge.
+struct ShownPart {
+  int Rows;
+  int Columns;
+  int CursorRow;
+  int CursorColumn;
+};
+ShownPart PartShownOn(TerminalSize size, const MemoryDisplay& cells);
 
 // The emulated screen on a real terminal: keeps its cells in memory, as a
 // display in the text mode that the terminal's size calls for, and presents
 // them in one write. `terminal` is as console/terminal.h names it.
 class TerminalDisplay final : public MemoryDisplay {
  public:
-  TerminalDisplay(int terminal, TerminalSize size)
-      : MemoryDisplay(TextModeFor(size)), fd_(terminal), size_(size) {}
+  TerminalDisplay(TerminalHandle terminal, TerminalSize size)
+      : MemoryDisplay(TextModeFor(size)), terminal_(terminal), size_(size) {}
 
   // Writes the picture to the terminal, at most once. A run that never
   // changed the display writes nothing and leaves the terminal as it was.
@@ -86,7 +96,7 @@ class TerminalDisplay final : public MemoryDisplay {
   void Present() override;
 
  private:
-  int fd_;
+  TerminalHandle terminal_;
   TerminalSize size_;
   bool presented_ = false;
 };

@@ -11,10 +11,13 @@
 namespace console {
 namespace {
 
-constexpr TerminalSize kStandardSize{80, 25};
+// A terminal's handle is its file descriptor.
+int DescriptorOf(TerminalHandle terminal) {
+  return static_cast<int>(terminal);
+}
 
 // Read by the signal handler, so a plain value set before it is installed.
-int drawnOn = kNoTerminal;
+int drawnOn = -1;
 
 // Only async-signal-safe calls here: it runs in the signal handler.
 void WriteTerminalRestore() noexcept {
@@ -34,30 +37,32 @@ bool StandardOutputIsTerminal() {
   return ::isatty(STDOUT_FILENO) == 1;
 }
 
-int OpenTerminal(bool standardOutputIsTerminal) {
-  if (standardOutputIsTerminal) return STDOUT_FILENO;
+TerminalHandle OpenTerminal(bool standardOutputIsTerminal) {
+  if (standardOutputIsTerminal) return TerminalHandle{STDOUT_FILENO};
   const int fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0 || fd > STDERR_FILENO) return fd < 0 ? kNoTerminal : fd;
+  if (fd < 0) return kNoTerminal;
+  if (fd > STDERR_FILENO) return TerminalHandle{fd};
   // Opened into the place of a closed standard descriptor: move it away, so
   // that the report meant for a closed standard output fails as it should
   // instead of landing on the terminal.
   const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
   ::close(fd);
-  return moved < 0 ? kNoTerminal : moved;
+  return moved < 0 ? kNoTerminal : TerminalHandle{moved};
 }
 
-TerminalSize QueryTerminalSize(int terminal) {
+TerminalSize QueryTerminalSize(TerminalHandle terminal) {
   winsize window = {};
-  if (::ioctl(terminal, TIOCGWINSZ, &window) != 0 || window.ws_col == 0 || window.ws_row == 0)
-    return kStandardSize;
+  if (::ioctl(DescriptorOf(terminal), TIOCGWINSZ, &window) != 0 || window.ws_col == 0 ||
+      window.ws_row == 0)
+    return kStandardTerminalSize;
   return TerminalSize{window.ws_col, window.ws_row};
 }
 
-void DrawOnTerminal(int terminal, const MemoryDisplay& cells, TerminalSize size,
+void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, TerminalSize size,
                     ComposePicture compose) {
-  drawnOn = terminal;
+  drawnOn = DescriptorOf(terminal);
   frame::RestoreTerminalOnSignal(WriteTerminalRestore);
-  frame::WriteAll(terminal, compose(cells, size), "the terminal");
+  frame::WriteAll(drawnOn, compose(cells, size), "the terminal");
 }
 
 }  // namespace console

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include <windows.h>
@@ -11,20 +11,17 @@
 #include "console/terminal_display.h"
 #include "console/terminal_windows.h"
 #include "frame/output.h"
+#include "frame/output_windows.h"
 #include "frame/signals.h"
 
 namespace console {
 namespace {
 
-constexpr TerminalSize kStandardSize{80, 25};
-
-// A console handle as the terminal's number and back. Windows keeps every
-// handle's value within 32 bits, so that it may be truncated and
-// sign-extended back; INVALID_HANDLE_VALUE becomes kNoTerminal.
-int NumberOf(HANDLE handle) {
-  return static_cast<int>(reinterpret_cast<std::intptr_t>(handle));
+// The console's HANDLE as the terminal's handle and back, bit for bit.
+TerminalHandle TerminalHandleOf(HANDLE console) {
+  return TerminalHandle{reinterpret_cast<std::intptr_t>(console)};
 }
-HANDLE HandleOf(int terminal) {
+HANDLE ConsoleOf(TerminalHandle terminal) {
   return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(terminal));
 }
 
@@ -75,25 +72,43 @@ void PutBackOnSignal() noexcept {
   PutBack(true);
 }
 
-// The picture is UTF-8; the console takes it as wide characters, so that its
-// output code page, which it shares with every program attached to it, is
-// never changed. One call writes it all.
-DWORD WriteEscapes(HANDLE console, std::string_view picture) {
-  std::wstring wide(picture.size(), L'\0');
-  const int length =
-      ::MultiByteToWideChar(CP_UTF8, 0, picture.data(), static_cast<int>(picture.size()),
-                            wide.data(), static_cast<int>(wide.size()));
-  if (length == 0) return ::GetLastError();
-  const wchar_t* at = wide.data();
-  auto left = static_cast<DWORD>(length);
-  while (left > 0) {
-    DWORD written = 0;
-    if (!::WriteConsoleW(console, at, left, &written, nullptr)) return ::GetLastError();
-    if (written == 0) return ERROR_WRITE_FAULT;
-    at += written;
-    left -= written;
-  }
-  return ERROR_SUCCESS;
+// What the console does with what it is sent, found on a screen buffer of
+// its own that nobody sees, so that probing shows nothing.
+struct ConsoleNature {
+  // Whether escape sequences are acted on. A console may accept virtual
+  // terminal processing and still keep the sequences as characters (Wine's
+  // does): a picture of escapes would show there as text.
+  bool ActsOnEscapes;
+  // The colours outside the screen: those that an escape picture erases in
+  // (ESC[0m) where escapes are acted on, else the console's current ones.
+  WORD OwnAttributes;
+};
+
+// Where the probe cannot be made, Wine is the console known to keep escapes
+// as characters.
+bool UnderWine() {
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+ConsoleNature ProbeConsole(WORD currentAttributes) {
+  const HANDLE probe =
+      ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return ConsoleNature{!UnderWine(), currentAttributes};
+  // "ESC[2;3H" puts the cursor on row 2, column 3 of a console that acts on
+  // it; one that keeps it as characters leaves the cursor on row 1. "ESC[0m"
+  // then sets the colours that the escape picture erases in.
+  constexpr std::wstring_view kProbe = L"\x1b[2;3H\x1b[0m";
+  DWORD written = 0;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  const bool acts =
+      ::SetConsoleMode(probe, ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING) &&
+      ::WriteConsoleW(probe, kProbe.data(), kProbe.size(), &written, nullptr) &&
+      ::GetConsoleScreenBufferInfo(probe, &info) && info.dwCursorPosition.X == 2 &&
+      info.dwCursorPosition.Y == 1;
+  ::CloseHandle(probe);
+  return ConsoleNature{acts, acts ? info.wAttributes : currentAttributes};
 }
 
 // The console's colour bits are the PC's: blue 1, green 2, red 4 and
@@ -108,44 +123,49 @@ WORD AttributeWord(std::uint8_t attribute) {
   return attribute & 0x7F;
 }
 
-// The same picture through the cell API, in one call for the whole window:
+// The console takes at most about 64 KiB in one call before Windows 8: the
+// cells go out in bands of rows of at most this many cells (16 KiB).
+constexpr int kCellsPerCall = 4096;
+
+// The same picture through the cell API, band by band over the whole window:
 // the screen's cells in its top-left corner, the rest blank in the console's
 // own colours, and the cursor where the escape picture leaves it.
-DWORD WriteCells(HANDLE console, const MemoryDisplay& cells,
-                 const CONSOLE_SCREEN_BUFFER_INFO& info) {
+DWORD WriteCells(HANDLE console, const MemoryDisplay& cells, const CONSOLE_SCREEN_BUFFER_INFO& info,
+                 WORD ownAttributes) {
   const SMALL_RECT window = info.srWindow;
   const int columns = window.Right - window.Left + 1;
   const int rows = window.Bottom - window.Top + 1;
   CHAR_INFO blank;
   blank.Char.UnicodeChar = L' ';
-  blank.Attributes = info.wAttributes;
+  blank.Attributes = ownAttributes;
   std::vector<CHAR_INFO> picture(static_cast<std::size_t>(columns) * rows, blank);
-  const int shownRows = std::min(cells.Rows(), rows);
-  const int shownColumns = std::min(cells.Columns(), columns);
-  for (int row = 1; row <= shownRows; ++row) {
-    for (int column = 1; column <= shownColumns; ++column) {
+  const ShownPart shown = PartShownOn(TerminalSize{columns, rows}, cells);
+  for (int row = 1; row <= shown.Rows; ++row) {
+    for (int column = 1; column <= shown.Columns; ++column) {
       const Cell& cell = cells.At(row, column);
-      CHAR_INFO& shown = picture[static_cast<std::size_t>((row - 1) * columns + (column - 1))];
+      CHAR_INFO& out = picture[static_cast<std::size_t>((row - 1) * columns + (column - 1))];
       // Every glyph of the character set lies in the Basic Multilingual Plane.
-      shown.Char.UnicodeChar = static_cast<WCHAR>(kCodePage437[cell.Code]);
-      shown.Attributes = AttributeWord(cell.Attribute);
+      out.Char.UnicodeChar = static_cast<WCHAR>(kCodePage437[cell.Code]);
+      out.Attributes = AttributeWord(cell.Attribute);
     }
   }
   if (cells.BellCount() > 0) {
     DWORD written;
     ::WriteConsoleW(console, L"\a", 1, &written, nullptr);
   }
-  SMALL_RECT region = window;
-  if (!::WriteConsoleOutputW(console, picture.data(),
-                             COORD{static_cast<SHORT>(columns), static_cast<SHORT>(rows)},
-                             COORD{0, 0}, &region))
-    return ::GetLastError();
-  // As in the escape picture: the line-full state shows the cursor on the
-  // last column, and a cursor beyond a small window on its edge.
-  const int cursorRow = std::clamp(cells.CursorRow(), 1, std::max(shownRows, 1));
-  const int cursorColumn = std::clamp(cells.CursorColumn(), 1, std::max(shownColumns, 1));
-  ::SetConsoleCursorPosition(console, COORD{static_cast<SHORT>(window.Left + cursorColumn - 1),
-                                            static_cast<SHORT>(window.Top + cursorRow - 1)});
+  const int bandRows = std::max(1, kCellsPerCall / columns);
+  for (int top = 0; top < rows; top += bandRows) {
+    const int height = std::min(bandRows, rows - top);
+    SMALL_RECT band{window.Left, static_cast<SHORT>(window.Top + top), window.Right,
+                    static_cast<SHORT>(window.Top + top + height - 1)};
+    if (!::WriteConsoleOutputW(console, &picture[static_cast<std::size_t>(top) * columns],
+                               COORD{static_cast<SHORT>(columns), static_cast<SHORT>(height)},
+                               COORD{0, 0}, &band))
+      return ::GetLastError();
+  }
+  ::SetConsoleCursorPosition(console,
+                             COORD{static_cast<SHORT>(window.Left + shown.CursorColumn - 1),
+                                   static_cast<SHORT>(window.Top + shown.CursorRow - 1)});
   return ERROR_SUCCESS;
 }
 
@@ -159,7 +179,7 @@ bool StandardOutputIsTerminal() {
 // The console's active screen buffer, which is what the user sees, whether
 // standard output is that console or not. Opened for reading too: its size
 // and mode are read from it.
-int OpenTerminal(bool /*standardOutputIsTerminal*/) {
+TerminalHandle OpenTerminal(bool /*standardOutputIsTerminal*/) {
   const HANDLE console =
       ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     nullptr, OPEN_EXISTING, 0, nullptr);
@@ -169,22 +189,22 @@ int OpenTerminal(bool /*standardOutputIsTerminal*/) {
     ::CloseHandle(console);
     return kNoTerminal;
   }
-  return NumberOf(console);
+  return TerminalHandleOf(console);
 }
 
 // The window, not the buffer: the buffer holds the scrollback as well.
-TerminalSize QueryTerminalSize(int terminal) {
+TerminalSize QueryTerminalSize(TerminalHandle terminal) {
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!::GetConsoleScreenBufferInfo(HandleOf(terminal), &info)) return kStandardSize;
+  if (!::GetConsoleScreenBufferInfo(ConsoleOf(terminal), &info)) return kStandardTerminalSize;
   const int columns = info.srWindow.Right - info.srWindow.Left + 1;
   const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-  if (columns <= 0 || rows <= 0) return kStandardSize;
+  if (columns <= 0 || rows <= 0) return kStandardTerminalSize;
   return TerminalSize{columns, rows};
 }
 
-void DrawOnTerminal(int terminal, const MemoryDisplay& cells, TerminalSize size,
+void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, TerminalSize size,
                     ComposePicture compose) {
-  const HANDLE console = HandleOf(terminal);
+  const HANDLE console = ConsoleOf(terminal);
   CONSOLE_SCREEN_BUFFER_INFO info;
   DWORD mode;
   CONSOLE_CURSOR_INFO cursor;
@@ -192,19 +212,26 @@ void DrawOnTerminal(int terminal, const MemoryDisplay& cells, TerminalSize size,
       !::GetConsoleCursorInfo(console, &cursor))
     throw frame::WriteFailure{static_cast<int>(::GetLastError()), "the terminal"};
 
+  const ConsoleNature nature = ProbeConsole(info.wAttributes);
+
   ::AcquireSRWLockExclusive(&takenOver);
   found = FoundConsole{console, mode, info.wAttributes, cursor, false, true};
   frame::RestoreTerminalOnSignal(PutBackOnSignal);
   // Processed output, so that the bell sounds rather than shows.
   const DWORD drawingMode = mode | ENABLE_PROCESSED_OUTPUT;
+  const bool escapesWanted = drawing == ConsoleDrawing::Escapes ||
+                             (drawing == ConsoleDrawing::Automatic && nature.ActsOnEscapes);
   found.TakesEscapes =
-      drawing == ConsoleDrawing::Automatic &&
+      escapesWanted &&
       ::SetConsoleMode(console, drawingMode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
   if (!found.TakesEscapes) ::SetConsoleMode(console, drawingMode);
   if (takenOverHook) takenOverHook();
 
-  const DWORD error = found.TakesEscapes ? WriteEscapes(console, compose(cells, size))
-                                         : WriteCells(console, cells, info);
+  // The picture is UTF-8, and goes to the console whole as UTF-16, so
+  // that the output code page, which the console shares with every program
+  // attached to it, is never changed.
+  const DWORD error = found.TakesEscapes ? frame::WriteConsoleText(console, compose(cells, size))
+                                         : WriteCells(console, cells, info, nature.OwnAttributes);
   PutBack(false);
   ::ReleaseSRWLockExclusive(&takenOver);
   if (error != ERROR_SUCCESS) throw frame::WriteFailure{static_cast<int>(error), "the terminal"};

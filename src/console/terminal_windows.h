@@ -5,9 +5,12 @@
 namespace console {
 
 enum class ConsoleDrawing {
-  // Escape sequences where the console accepts virtual terminal processing
-  // (Windows 10 and later, Windows Terminal), else the cell API.
+  // Escape sequences where the console acts on them (Windows 10 and later,
+  // Windows Terminal), else the cell API (older consoles, Wine's).
   Automatic,
+  // Escape sequences wherever the console accepts virtual terminal
+  // processing, whether it acts on them or keeps them as characters.
+  Escapes,
   // The cell API always, as on a console that takes no escape sequences.
   CellApi,
 };

@@ -53,10 +53,10 @@ int OutputColumn() {
   return Screen.ToStandardOutput ? Screen.StreamColumn : Screen.CursorColumn;
 }
 
-// The stream column counts characters on an unbounded line; it stays at its
-// top rather than wrap round to column 0 on a very long line.
+// The stream column counts characters on an unbounded line in a byte; it
+// stays at its top rather than wrap round to column 0 on a very long line.
 void SetStreamColumn(int column) {
-  Screen.StreamColumn = static_cast<std::uint8_t>(std::min(column, 255));
+  Screen.StreamColumn = std::min(column, 255);
 }
 
 // The first operation that uses the display does what StartScreen left
@@ -190,7 +190,7 @@ bool PlacePlain(std::string_view text) {
   }
   if (static_cast<int>(text.size()) > s.Width - s.CursorColumn + 1) return false;
   UseDisplay().StoreCharacters(s.CursorRow, s.CursorColumn, text, s.Attribute);
-  s.CursorColumn = static_cast<std::uint8_t>(s.CursorColumn + text.size());
+  s.CursorColumn += static_cast<int>(text.size());
   return true;
 }
 
@@ -212,17 +212,18 @@ void NextPrintZone() {
 
 void StartScreen(Display& display, ByteOutput* standardOutput) {
   const DisplayStatus status = display.Status();
-  const int rowsShown = status.Rows == 0 ? 25 : status.Rows;
+  const int rowsShown = RowsShown(status.Rows);
+  const TextMode mode = ChooseTextMode(status.Columns, rowsShown);
 
   TextScreen& s = Screen;
   s = TextScreen{};
   s.Shown = &display;
   s.Output = standardOutput;
   s.ToStandardOutput = standardOutput != nullptr;
-  s.Width = status.Columns == 40 ? 40 : 80;
-  s.Height = rowsShown == 43 || rowsShown == 50 ? static_cast<std::uint8_t>(rowsShown) : 25;
+  s.Width = mode.Columns;
+  s.Height = mode.Rows;
   s.AreaTop = 1;
-  s.AreaBottom = static_cast<std::uint8_t>(s.Height - 1);
+  s.AreaBottom = s.Height - 1;
   s.StartShape = status.Shape;
   s.StartCursorHidden = status.CursorHidden;
 
@@ -232,8 +233,8 @@ void StartScreen(Display& display, ByteOutput* standardOutput) {
     s.CursorColumn = 1;
     return;
   }
-  s.CursorRow = static_cast<std::uint8_t>(std::clamp(status.CursorRow, 1, int{s.Height}));
-  s.CursorColumn = static_cast<std::uint8_t>(std::clamp(status.CursorColumn, 1, int{s.Width}));
+  s.CursorRow = std::clamp(status.CursorRow, 1, s.Height);
+  s.CursorColumn = std::clamp(status.CursorColumn, 1, s.Width);
   if (s.CursorRow == s.Height) {
     // The bottom row lies outside the text area: output continues on the
     // row above it, after the area has moved up to make room.

@@ -18,18 +18,19 @@
 namespace console {
 
 struct TextScreen {
-  std::uint8_t Width = 80;        // columns per row: 80, or 40
-  std::uint8_t Height = 25;       // rows of the display: 25, 43 or 50
-  std::uint8_t AreaTop = 1;       // first row of the text area
-  std::uint8_t AreaBottom = 24;   // last row of the text area, Height - 1
-  std::uint8_t CursorRow = 1;     // row of the next character, 1-based
-  std::uint8_t CursorColumn = 1;  // 1 to Width + 1; Width + 1 is the line-full state
+  // Rows and columns are 1-based.
+  int Width = 80;                 // columns per row: 80, or 40
+  int Height = 25;                // rows of the display: 25, 43 or 50
+  int AreaTop = 1;                // first row of the text area
+  int AreaBottom = 24;            // last row of the text area, Height - 1
+  int CursorRow = 1;              // row of the next character
+  int CursorColumn = 1;           // 1 to Width + 1; Width + 1 is the line-full state
   std::uint8_t Attribute = 7;     // given to every character written and cell blanked
   int Foreground = 7;             // 0..31; 16 and above blink
   int Background = 0;             // 0..15
   int Border = 0;                 // 0..15
   bool ToStandardOutput = false;  // items go to standard output, not the screen
-  std::uint8_t StreamColumn = 1;  // column on standard output, 1-based
+  int StreamColumn = 1;           // column on standard output, 1 to 255
   bool ScreenTouched = false;     // an operation has used the display
 
   // Found on the display at start, for the end of the run.

@@ -42,7 +42,7 @@ RunObject<console::FileOutput> standardOutput;
 
 int RunProgram(DateSource& dates) {
   const bool standardOutputIsTerminal = console::StandardOutputIsTerminal();
-  const int terminal = console::OpenTerminal(standardOutputIsTerminal);
+  const console::TerminalHandle terminal = console::OpenTerminal(standardOutputIsTerminal);
 
   console::Display& display = terminal != console::kNoTerminal
                                   ? static_cast<console::Display&>(

@@ -447,7 +447,7 @@ class TerminalDisplayPresent : public ::testing::Test {
     ::close(pipe_[0]);
     if (pipe_[1] >= 0) ::close(pipe_[1]);
   }
-  int WriteEnd() const { return pipe_[1]; }
+  TerminalHandle WriteEnd() const { return TerminalHandle{pipe_[1]}; }
   std::string Written() {
     ::close(pipe_[1]);
     pipe_[1] = -1;
@@ -480,7 +480,7 @@ TEST_F(TerminalDisplayPresent, WritesThePictureOnce) {
 TEST(QueryTerminalSize, ReadsTheWindowSizeOrFallsBackTo80By25) {
   int pipeEnds[2];
   ASSERT_EQ(::pipe(pipeEnds), 0);
-  const TerminalSize ofPipe = QueryTerminalSize(pipeEnds[1]);
+  const TerminalSize ofPipe = QueryTerminalSize(TerminalHandle{pipeEnds[1]});
   ::close(pipeEnds[0]);
   ::close(pipeEnds[1]);
   EXPECT_EQ(ofPipe.Columns, 80);
@@ -505,7 +505,7 @@ TEST(QueryTerminalSize, ReadsTheWindowSizeOrFallsBackTo80By25) {
     window.ws_col = c.Columns;
     window.ws_row = c.Rows;
     ASSERT_EQ(::ioctl(master, TIOCSWINSZ, &window), 0);
-    const TerminalSize size = QueryTerminalSize(terminal);
+    const TerminalSize size = QueryTerminalSize(TerminalHandle{terminal});
     EXPECT_EQ(size.Columns, c.ExpectedColumns) << c.Columns << " x " << c.Rows;
     EXPECT_EQ(size.Rows, c.ExpectedRows) << c.Columns << " x " << c.Rows;
   }

@@ -35,8 +35,8 @@ class TextScreenTest : public ::testing::Test {
   }
 
   void MoveTo(int row, int column) {
-    Screen.CursorRow = static_cast<std::uint8_t>(row);
-    Screen.CursorColumn = static_cast<std::uint8_t>(column);
+    Screen.CursorRow = row;
+    Screen.CursorColumn = column;
   }
 
   void ExpectCursorAt(int row, int column) {
@@ -371,7 +371,7 @@ TEST_F(TextScreenTest, ScrollOnFortyColumnsMovesOnlyTheColumnsShown) {
 TEST_F(TextScreenTest, TallDisplaysKeepTheirRows) {
   struct Case {
     int rows;
-    std::uint8_t height;
+    int height;
   };
   for (const Case c : {Case{43, 43}, Case{50, 50}, Case{25, 25}, Case{0, 25}}) {
     Start(DisplayStatus{.Rows = c.rows});

@@ -6,9 +6,10 @@
 // - Wine keeps every cell written through the cell API exactly, as Windows
 //   does, so the cell picture is read back cell by cell on both.
 // - Wine accepts virtual terminal processing but does not interpret the
-//   sequences: it keeps them in the console as characters. That lets the
-//   test read back exactly what the program wrote in its one write; on
-//   Windows, which interprets them, that test is skipped.
+//   sequences: it keeps them in the console as characters. The program
+//   finds that out and draws through the cell API there; forced to send the
+//   escapes, it lets the test read back exactly what it wrote in its one
+//   write. On Windows, which interprets them, that test is skipped.
 // - Wine delivers Ctrl+C from GenerateConsoleCtrlEvent to the process's
 //   handler as Windows does; Ctrl+Break for a whole console it refuses, so
 //   only Ctrl+C is generated here.
@@ -29,6 +30,7 @@
 #include "console/terminal_display.h"
 #include "console/terminal_windows.h"
 #include "console/text_screen.h"
+#include "frame/output.h"
 #include "report/run.h"
 
 namespace console {
@@ -111,7 +113,10 @@ class ConsoleTest : public ::testing::Test {
 
   void TearDown() override { SetConsoleDrawing(ConsoleDrawing::Automatic); }
 
-  int terminal = kNoTerminal;
+  void ExpectTheCellPicture(WORD outside);
+  WORD OwnColours();
+
+  TerminalHandle terminal = kNoTerminal;
   HANDLE console = INVALID_HANDLE_VALUE;
   ConsoleSettings before{};
   SMALL_RECT window{};
@@ -126,11 +131,9 @@ TEST_F(ConsoleTest, TheSizeIsTheWindowsNotTheBuffers) {
   EXPECT_EQ(QueryTerminalSize(kNoTerminal).Rows, 25);
 }
 
-// Windows and Wine alike.
-TEST_F(ConsoleTest, CellApiShowsEveryCellThenTheConsolesOwnBlanks) {
-  SetConsoleDrawing(ConsoleDrawing::CellApi);
-  DrawOnTerminal(terminal, *screen, size, NoPicture);
-
+// The window as the cell API leaves it: every cell of the screen, and beyond
+// it blanks in `outside`.
+void ConsoleTest::ExpectTheCellPicture(WORD outside) {
   const int columns = window.Right - window.Left + 1;
   const int rows = window.Bottom - window.Top + 1;
   std::vector<CHAR_INFO> shown(static_cast<std::size_t>(columns) * rows);
@@ -143,7 +146,7 @@ TEST_F(ConsoleTest, CellApiShowsEveryCellThenTheConsolesOwnBlanks) {
     for (int column = 1; column <= columns; ++column) {
       const CHAR_INFO& cell = shown[static_cast<std::size_t>((row - 1) * columns + column - 1)];
       WCHAR character = L' ';
-      WORD attributes = before.Attributes;  // beyond the screen: blank, the console's colours
+      WORD attributes = outside;
       if (row <= screen->Rows() && column <= screen->Columns()) {
         const Cell& expected = screen->At(row, column);
         character = static_cast<WCHAR>(kCodePage437[expected.Code]);
@@ -176,6 +179,56 @@ TEST_F(ConsoleTest, CellApiShowsEveryCellThenTheConsolesOwnBlanks) {
   EXPECT_EQ(SettingsOf(console), expected);
 }
 
+// The colours that the cell API must leave outside the screen: those that
+// the escape picture erases in, read back from the first cell beyond the
+// screen, where the console acts on escapes; else (Wine) its current ones.
+WORD ConsoleTest::OwnColours() {
+  if (UnderWine()) return before.Attributes;
+  SetConsoleDrawing(ConsoleDrawing::Escapes);
+  DrawOnTerminal(terminal, *screen, size, ComposeKept);
+  const bool below = window.Bottom - window.Top + 1 > screen->Rows();
+  const COORD beyond{static_cast<SHORT>(window.Left + (below ? 0 : screen->Columns())),
+                     static_cast<SHORT>(window.Top + (below ? screen->Rows() : 0))};
+  WORD attributes = 0;
+  DWORD read = 0;
+  EXPECT_TRUE(::ReadConsoleOutputAttribute(console, &attributes, 1, beyond, &read));
+  return attributes;
+}
+
+// Windows and Wine alike: outside the screen, the colours of the escape
+// picture (the test's own yellow on blue under Wine).
+TEST_F(ConsoleTest, CellApiShowsEveryCellThenTheConsolesOwnBlanks) {
+  const WORD outside = OwnColours();
+  SetConsoleDrawing(ConsoleDrawing::CellApi);
+  DrawOnTerminal(terminal, *screen, size, NoPicture);
+  ExpectTheCellPicture(outside);
+}
+
+// A window taller than one call of the cell API takes (4,096 cells), drawn
+// band by band: every band lands in its own rows.
+TEST_F(ConsoleTest, CellApiDrawsATallWindowInBands) {
+  const SMALL_RECT found = window;
+  SMALL_RECT tall{0, 0, static_cast<SHORT>(window.Right - window.Left), 119};
+  if (!::SetConsoleWindowInfo(console, TRUE, &tall)) GTEST_SKIP() << "the window cannot grow";
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  ASSERT_TRUE(::GetConsoleScreenBufferInfo(console, &info));
+  window = info.srWindow;
+  EXPECT_GT((window.Bottom - window.Top + 1) * (window.Right - window.Left + 1), 2 * 4096);
+  const WORD outside = OwnColours();
+  SetConsoleDrawing(ConsoleDrawing::CellApi);
+  DrawOnTerminal(terminal, *screen, QueryTerminalSize(terminal), NoPicture);
+  ExpectTheCellPicture(outside);
+  ::SetConsoleWindowInfo(console, TRUE, &found);
+}
+
+// Wine only: its console accepts virtual terminal processing and keeps the
+// sequences as characters; the program finds that out and draws the cells.
+TEST_F(ConsoleTest, ConsoleThatKeepsEscapesAsCharactersGetsTheCells) {
+  if (!UnderWine()) GTEST_SKIP() << "Windows acts on the escape sequences it is sent";
+  DrawOnTerminal(terminal, *screen, size, NoPicture);
+  ExpectTheCellPicture(before.Attributes);
+}
+
 // Wine only: Windows interprets the sequences, Wine keeps them as characters.
 TEST_F(ConsoleTest, EscapesGoOutAsThePictureInOneWrite) {
   if (!UnderWine()) GTEST_SKIP() << "Windows interprets the escape sequences it is sent";
@@ -185,6 +238,7 @@ TEST_F(ConsoleTest, EscapesGoOutAsThePictureInOneWrite) {
   ASSERT_TRUE(::FillConsoleOutputCharacterW(console, L' ', cells, COORD{0, 0}, &done));
   ASSERT_TRUE(::SetConsoleCursorPosition(console, COORD{0, 0}));
 
+  SetConsoleDrawing(ConsoleDrawing::Escapes);
   DrawOnTerminal(terminal, *screen, size, ComposeKept);
   const std::string composed = ComposeTerminalPicture(*screen, size);
   ASSERT_FALSE(composed.empty());
@@ -206,6 +260,22 @@ TEST_F(ConsoleTest, EscapesGoOutAsThePictureInOneWrite) {
   EXPECT_EQ(SettingsOf(console), expectedSettings);
 }
 
+// Windows and Wine alike: a message for a console reaches it as the text it
+// is, whatever the console's code page, which stays as it was.
+TEST_F(ConsoleTest, MessagesReachTheConsoleAsUtf16) {
+  const HANDLE standardError = ::GetStdHandle(STD_ERROR_HANDLE);
+  ASSERT_TRUE(::SetStdHandle(STD_ERROR_HANDLE, console));
+  ASSERT_TRUE(::SetConsoleCursorPosition(console, COORD{0, 0}));
+  frame::WriteAll(frame::kStandardError, "Ung\u00fcltiges Handle \u041d\u0435\u0432\u0435\r\n",
+                  "standard error");
+  ::SetStdHandle(STD_ERROR_HANDLE, standardError);
+  wchar_t shown[24] = {};
+  DWORD read = 0;
+  ASSERT_TRUE(::ReadConsoleOutputCharacterW(console, shown, 22, COORD{0, 0}, &read));
+  EXPECT_TRUE(std::wstring(shown, read) == L"Ung\u00fcltiges Handle \u041d\u0435\u0432\u0435");
+  EXPECT_EQ(SettingsOf(console), before);
+}
+
 void CtrlCWhileTakenOver() {
   ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
   // The picture is never written: the handler ends the run meanwhile.
@@ -221,7 +291,7 @@ TEST_F(ConsoleTest, CtrlCPutsTheConsoleBackThenEndsTheRun) {
   // The test's own process, which shares the console, lives on; the run
   // ends, by the program's handler, which stands before this one.
   ASSERT_TRUE(::SetConsoleCtrlHandler(IgnoreCtrlC, TRUE));
-  for (const ConsoleDrawing drawing : {ConsoleDrawing::Automatic, ConsoleDrawing::CellApi}) {
+  for (const ConsoleDrawing drawing : {ConsoleDrawing::Escapes, ConsoleDrawing::CellApi}) {
     EXPECT_EXIT(
         {
           SetConsoleDrawing(drawing);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -85,16 +86,20 @@ TEST(WriteAll, ShortWritesAreResumedUntilEveryByteIsOut) {
 
 TEST(SystemErrorText, TheSystemsSentenceOnOneLineWithoutItsFullStop) {
   for (const DWORD error : {ERROR_INVALID_HANDLE, ERROR_DISK_FULL, ERROR_NO_DATA}) {
-    char raw[512];
-    ASSERT_NE(::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                               error, 0, raw, sizeof raw, nullptr),
+    wchar_t raw[512];
+    ASSERT_NE(::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                               error, 0, raw, std::size(raw), nullptr),
               0u);
     const std::string text = SystemErrorText(static_cast<int>(error));
     EXPECT_FALSE(text.empty());
     EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
     EXPECT_NE(text.back(), '.') << text;
-    // The system's words themselves, up to the end of its sentence.
-    EXPECT_EQ(std::string(raw).rfind(text, 0), 0u) << raw;
+    // The system's words themselves, in UTF-8, up to the end of its sentence.
+    wchar_t words[512];
+    const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                             static_cast<int>(text.size()), words, 511);
+    ASSERT_GT(length, 0) << text;
+    EXPECT_EQ(std::wstring(raw).rfind(std::wstring(words, length), 0), 0u) << text;
   }
   EXPECT_EQ(SystemErrorText(0x2FFFFFFF), "system error 805306367");
 }

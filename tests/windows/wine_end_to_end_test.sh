@@ -4,7 +4,7 @@
 # error with their messages and statuses; and the screen in an 80 x 25 tmux
 # pane, with the console left as it was.
 #
-# Usage: wine_end_to_end_test.sh julian-demo.exe julian-demo-console.exe julian-demo-faults.exe
+# Usage: wine_end_to_end_test.sh julian-demo.exe julian-demo-faults.exe
 # Prints one line per check; exits 0 when all pass, 1 when any fails, and 77
 # (skipped) when a tool it needs is not installed, or when faketime is not and
 # the checks of the fixed date's report were skipped.
@@ -13,8 +13,8 @@
 # - Wine's console does not interpret escape sequences: it keeps them as
 #   characters and passes them on to the Unix terminal in rows of 80, with a
 #   line break between rows, which breaks a whole screen's picture up. The
-#   pane is therefore checked with julian-demo-console.exe, the real program
-#   drawing through the cell API, which Wine does draw on the terminal. (The
+#   program finds that out and draws through the cell API, which Wine does
+#   draw on the terminal: the pane shows julian-demo.exe as shipped. (The
 #   escape picture itself is checked in tests/windows/console_test.cpp.)
 # - Wine draws the cell API's cells from the top-left corner of the terminal
 #   wherever the terminal's cursor stood, so the pane's cursor is put there
@@ -34,16 +34,15 @@
 
 set -u
 
-if [[ $# -ne 3 ]]; then
-  echo "usage: $0 julian-demo.exe julian-demo-console.exe julian-demo-faults.exe" >&2
+if [[ $# -ne 2 ]]; then
+  echo "usage: $0 julian-demo.exe julian-demo-faults.exe" >&2
   exit 2
 fi
 here=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
 # shellcheck source=../report/tmux_helpers.sh
 . "$here/../report/tmux_helpers.sh" || exit 1
 program=$(executable_argument "$1") || exit 1
-console_program=$(executable_argument "$2") || exit 1
-faults=$(executable_argument "$3") || exit 1
+faults=$(executable_argument "$2") || exit 1
 start_checks julian-wine
 
 wine=$here/wine_run.sh
@@ -145,7 +144,7 @@ wine_pane() {
 }
 
 report=report_2025_01_07
-wine_pane screen "$(at "$kMoment" UTC)$(printf %q "$wine") $(printf %q "$console_program") 2>screen.err"
+wine_pane screen "$(at "$kMoment" UTC)$(printf %q "$wine") $(printf %q "$program") 2>screen.err"
 expected_text $report 80 25 >"$work/expected.text"
 expected_colours $report 80 25 | tr . - >"$work/expected.wine-colours"
 after_row=$(($(report_row_count $report) + 1))
@@ -161,7 +160,7 @@ check "terminal: the console left in its colours, cursor shown, modes unchanged"
 
 expected_stream $report >"$work/expected.stream"
 wine_pane redirected \
-  "$(at "$kMoment" UTC)$(printf %q "$wine") $(printf %q "$console_program") >redirected.out"
+  "$(at "$kMoment" UTC)$(printf %q "$wine") $(printf %q "$program") >redirected.out"
 expected_text report_none 80 25 >"$work/blank.text"
 dated check "redirected, standard error on the terminal: the file holds the Linux build's bytes" same_file \
   "$work/expected.stream" "$work/redirected.out"
@@ -170,5 +169,14 @@ check "redirected: cursor shown at row 1, column 1 (tmux: x y shown)" same_text 
   "$(cursor_words 1 1)" "$(cat "$work/redirected.cursor")"
 check "redirected: status 0" same_text 0 "$(cat "$work/redirected.status")"
 check "redirected: the console left in its colours, cursor shown, modes unchanged" usable redirected
+
+# The report cannot go out: the console is cleared all the same, and the
+# message stands whole on its first row, where the cursor was left.
+wine_pane full "$(printf %q "$wine") $(printf %q "$program") >/dev/full"
+{ echo 'julian-demo: cannot write to standard output: Disk full'; tail -n +2 "$work/blank.text"; } \
+  >"$work/full.expected"
+check "standard output full: the console cleared, then the one line on row 1" \
+  "$work/full.expected" "$work/full.text"
+check_value "standard output full: status 2" 2 "$(cat "$work/full.status")"
 
 finish_checks
