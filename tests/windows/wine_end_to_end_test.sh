@@ -175,8 +175,8 @@ check "redirected: the console left in its colours, cursor shown, modes unchange
 wine_pane full "$(printf %q "$wine") $(printf %q "$program") >/dev/full"
 { echo 'julian-demo: cannot write to standard output: Disk full'; tail -n +2 "$work/blank.text"; } \
   >"$work/full.expected"
-check "standard output full: the console cleared, then the one line on row 1" \
+check "standard output full: the console cleared, then the one line on row 1" same_file \
   "$work/full.expected" "$work/full.text"
-check_value "standard output full: status 2" 2 "$(cat "$work/full.status")"
+check "standard output full: status 2" same_text 2 "$(cat "$work/full.status")"
 
 finish_checks

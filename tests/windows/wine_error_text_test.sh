@@ -49,8 +49,8 @@ setsid -w timeout -k 5 "$kWineSeconds" "${russian[@]}" "$wine" "$program" >&- 2>
   </dev/null
 status=$?
 printf '%s\n' "$kExpected" >"$work/expected.err"
-check_value "to a file: status 2" 2 "$status"
-check "to a file: Windows' Russian text in UTF-8, one line" "$work/expected.err" "$work/file.err"
+check "to a file: status 2" same_text 2 "$status"
+check "to a file: Windows' Russian text in UTF-8, one line" same_file "$work/expected.err" "$work/file.err"
 
 # Standard error on the pane: Wine's console there shows what it is given.
 # The run clears the console and leaves the cursor at its top, where the
@@ -63,8 +63,8 @@ while ((SECONDS < deadline)); do
   sleep 0.1
 done
 pane_finish console
-check_value "on the console: status 2" 2 "$(cat "$work/console.status")"
-check_value "on the console: the line in Russian, on row 1" "$kExpected" \
+check "on the console: status 2" same_text 2 "$(cat "$work/console.status")"
+check "on the console: the line in Russian, on row 1" same_text "$kExpected" \
   "$(head -n 1 "$work/console.text")"
 
 finish_checks
