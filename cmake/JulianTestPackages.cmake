@@ -1,54 +1,33 @@
-# The test packages: those of tests/packages.txt that are not installed are
-# installed here, when JULIAN_INSTALL_TEST_PACKAGES is on, the configure step
-# runs as root and the machine has apt-get; otherwise one line gives the
-# command that installs them. On a machine without dpkg nothing is checked:
-# the feature summary names what is missing.
+# The test packages: tests/install_packages.sh installs those of the list that
+# are missing, as root where the machine has apt-get, unless
+# JULIAN_INSTALL_TEST_PACKAGES is off here or false in the environment;
+# otherwise it prints the command that installs them. The AArch64 build
+# adds the arm64 libraries that its tests link; the other cross builds check
+# nothing here. On a machine without dpkg nothing is checked: the feature
+# summary names what is missing.
 function(julian_provide_test_packages list_file)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
-  file(STRINGS ${list_file} packages REGEX "^[a-z0-9]")
-  find_program(JULIAN_DPKG_QUERY dpkg-query)
-  if(NOT JULIAN_DPKG_QUERY OR CMAKE_CROSSCOMPILING)
-    return()
-  endif()
-
-  # "name installed" for each package that dpkg has installed.
-  execute_process(COMMAND ${JULIAN_DPKG_QUERY} -W "-f=\${Package} \${db:Status-Status}\\n"
-                          ${packages}
-                  OUTPUT_VARIABLE status ERROR_QUIET)
-  string(REGEX MATCHALL "[^\n ]+ installed" installed "${status}")
-  list(TRANSFORM installed REPLACE " installed$" "")
-  set(missing)
-  foreach(package IN LISTS packages)
-    if(NOT package IN_LIST installed)
-      list(APPEND missing ${package})
+  set(options)
+  if(CMAKE_CROSSCOMPILING)
+    if(NOT (CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64"))
+      return()
     endif()
-  endforeach()
-  if(NOT missing)
+    list(APPEND options --arm64)
+  endif()
+  if(NOT JULIAN_INSTALL_TEST_PACKAGES)
+    list(APPEND options --no-install)
+  endif()
+  find_program(JULIAN_BASH bash)
+  if(NOT JULIAN_BASH)
     return()
   endif()
-  list(JOIN missing " " missing_text)
-
-  find_program(JULIAN_APT_GET apt-get)
-  execute_process(COMMAND id -u OUTPUT_VARIABLE user OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT JULIAN_INSTALL_TEST_PACKAGES OR NOT JULIAN_APT_GET OR NOT user STREQUAL "0")
-    message(STATUS "Test packages missing; to install them: "
-                   "sudo apt-get install --no-install-recommends ${missing_text}")
-    return()
-  endif()
-
-  message(STATUS "Installing the missing test packages: ${missing_text}")
-  set(install ${CMAKE_COMMAND} -E env DEBIAN_FRONTEND=noninteractive ${JULIAN_APT_GET} install
-              -y -qq --no-install-recommends ${missing})
-  # apt-get's own words are shown only when it fails.
-  execute_process(COMMAND ${install} RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE said)
-  if(failed)
-    # The package lists may be out of date, or never fetched on this machine.
-    execute_process(COMMAND ${JULIAN_APT_GET} update -qq OUTPUT_QUIET ERROR_QUIET)
-    execute_process(COMMAND ${install} RESULT_VARIABLE failed OUTPUT_VARIABLE said
-                    ERROR_VARIABLE said)
-  endif()
-  if(failed)
-    message(WARNING "apt-get could not install the test packages (${missing_text}); "
-                    "the tests that need them are skipped. apt-get said:\n${said}")
+  get_filename_component(list_folder ${list_file} DIRECTORY)
+  execute_process(COMMAND ${JULIAN_BASH} ${list_folder}/install_packages.sh ${options}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_STRIP_TRAILING_WHITESPACE)
+  if(status EQUAL 2)
+    message(WARNING "${said}\nThe tests that need them are skipped.")
+  elseif(said)
+    message(STATUS "${said}")
   endif()
 endfunction()

@@ -87,12 +87,6 @@ std::string Shown(WideValue x) {
   return text;
 }
 
-// Whether x is in the layout the format allows: the integer bit set exactly
-// for the normal exponents, and no infinity or NaN.
-bool IsCanonical(WideValue x) {
-  return x.Exponent <= kGreatestExponent && (x.Exponent != 0) == ((x.Significand & kTopBit) != 0);
-}
-
 // ---------------------------------------------------------------------------
 // Outcomes, compared bit for bit
 
@@ -925,12 +919,16 @@ TEST(SoftWide, SameBytesOnEveryMachine) {
 
 const std::uint64_t kDifferentialCases = FromEnvironment("JULIAN_WIDE_CASES", 1'000'000);
 
-class SoftAgainstHardware : public testing::TestWithParam<Operation> {
- protected:
-  void SetUp() override {
-    if (!kHardwareInThisBuild) GTEST_SKIP() << "the hardware form is not in this build";
-  }
-};
+// Only a build with the hardware form has it to compare with: elsewhere
+// these tests are not there at all, rather than always skipped.
+#if !JULIAN_SOFT_WIDE
+// Whether x is in the layout the format allows: the integer bit set exactly
+// for the normal exponents, and no infinity or NaN.
+bool IsCanonical(WideValue x) {
+  return x.Exponent <= kGreatestExponent && (x.Exponent != 0) == ((x.Significand & kTopBit) != 0);
+}
+
+class SoftAgainstHardware : public testing::TestWithParam<Operation> {};
 
 TEST_P(SoftAgainstHardware, SameBitsAndSameFaults) {
   const Operation& operation = GetParam();
@@ -974,6 +972,8 @@ TEST_F(SoftAgainstHardware, EveryKindEntersExactly) {
     return failure.empty() ? failure : Joined({"bits ", std::to_string(bits), ": ", failure});
   }));
 }
+
+#endif  // !JULIAN_SOFT_WIDE
 
 // ---------------------------------------------------------------------------
 // The software form against MPFR

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# install_packages.sh against stand-ins for dpkg, dpkg-query, id and
+# apt-get: what it finds missing, when it installs, what it says.
+set -uo pipefail
+script=$(dirname "${BASH_SOURCE[0]}")/install_packages.sh
+list=$(dirname "${BASH_SOURCE[0]}")/packages.txt
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+mkdir "$work/bin"
+cat >"$work/bin/dpkg-query" <<'EOF'
+#!/bin/sh
+sed 's/$/ installed/' "$FAKE/installed"
+EOF
+cat >"$work/bin/dpkg" <<'EOF'
+#!/bin/sh
+case $1 in
+  --print-architecture) echo amd64 ;;
+  --print-foreign-architectures) cat "$FAKE/foreign" ;;
+  --add-architecture) echo "dpkg $*" >>"$FAKE/log" ;;
+esac
+EOF
+cat >"$work/bin/id" <<'EOF'
+#!/bin/sh
+echo "$FAKE_UID"
+EOF
+cat >"$work/bin/apt-get" <<'EOF'
+#!/bin/sh
+echo "apt-get $*" >>"$FAKE/log"
+case " $* " in *" install "*) [ "$FAKE_APT" = fails ] && { echo "E: Unable to locate package"; exit 100; } ;; esac
+exit 0
+EOF
+chmod +x "$work/bin/"*
+
+# Every package of the list as dpkg names it once installed: a package of
+# the machine's own architecture qualified (Multi-Arch: same) or not, one
+# for all architectures as such.
+native=$(grep -E '^[a-z0-9]' "$list" | grep -v ':arm64$')
+arm64=$(grep -E '^[a-z0-9]+.*:arm64$' "$list")
+everything=$(sed -e '1s/$/:all/' -e '2,$s/$/:amd64/' <<<"$native")
+
+failures=0
+# case: what is installed, arm64 foreign or not, uid, apt-get, the
+# environment variable ("-" for unset), options; then the status, a line it must print (or "" for no output) and
+# what it must have run (or "" for nothing).
+check() {
+  local name=$1 installed=$2 foreign=$3 uid=$4 apt=$5 setting=$6 options=$7
+  local status=$8 said=$9 ran=${10}
+  printf '%s\n' "$installed" >"$work/installed"
+  printf '%s' "$foreign" >"$work/foreign"
+  : >"$work/log"
+  local output actual
+  local variable=(JULIAN_INSTALL_TEST_PACKAGES="$setting")
+  [[ $setting == - ]] && variable=(-u JULIAN_INSTALL_TEST_PACKAGES)
+  output=$(env "${variable[@]}" PATH="$work/bin:$PATH" FAKE="$work" FAKE_UID="$uid" \
+    FAKE_APT="$apt" bash "$script" $options 2>&1)
+  actual=$?
+  local log
+  log=$(grep -E 'install|add-architecture' "$work/log" | tr '\n' ';')
+  if [[ $actual == "$status" ]] &&
+    { [[ -z $said && -z $output ]] || { [[ -n $said ]] && grep -qF -- "$said" <<<"$output"; }; } &&
+    { [[ -z $ran && -z $log ]] || { [[ -n $ran ]] && grep -qF -- "$ran" <<<"$log"; }; }; then
+    echo "ok   $name"
+  else
+    echo "FAIL $name: status $actual, said: $output; ran: $log"
+    failures=$((failures + 1))
+  fi
+}
+
+without_mpfr=$(grep -vx 'libmpfr-dev:amd64' <<<"$everything")
+all_arm64=$(printf '%s\n%s' "$everything" "$arm64")
+
+check "all installed (M-A same ones qualified), the arm64 lines left out: nothing said or run" \
+  "$everything" "" 0 works - "" 0 "" ""
+check "with --arm64 the arm64 lines too, once arm64 is added to dpkg" \
+  "$everything" "" 0 works - "--arm64" 0 "Installing the missing packages: libmpfr-dev:arm64" \
+  "dpkg --add-architecture arm64"
+check "all installed with arm64: nothing said or run" \
+  "$all_arm64" "arm64" 0 works - "--arm64" 0 "" ""
+check "a missing one installed as root" \
+  "$without_mpfr" "" 0 works - "" 0 "Installing the missing packages: libmpfr-dev" \
+  "install -y --no-install-recommends libmpfr-dev"
+check "not root: the command, nothing run" \
+  "$without_mpfr" "" 1000 works - "" 1 \
+  "to install them: sudo apt-get install --no-install-recommends libmpfr-dev" ""
+check "the environment variable turns installing off" \
+  "$without_mpfr" "" 0 works "OFF" "" 1 "sudo apt-get install" ""
+check "so does an empty one, as CMake reads it" \
+  "$without_mpfr" "" 0 works "" "" 1 "sudo apt-get install" ""
+check "ON leaves it on" \
+  "$without_mpfr" "" 0 works ON "" 0 "Installing" "install"
+check "and the option" \
+  "$without_mpfr" "" 0 works - "--no-install" 1 "sudo apt-get install" ""
+check "an extra package named on the command line" \
+  "$everything" "" 1000 works - "wine64" 1 "--no-install-recommends wine64" ""
+check "without arm64 in dpkg: the command adds it first" \
+  "$everything" "" 1000 works - "--arm64" 1 "sudo dpkg --add-architecture arm64 && sudo apt-get update" ""
+check "apt-get failing: status 2 and its words" \
+  "$without_mpfr" "" 0 fails - "" 2 "E: Unable to locate package" "install"
+
+((failures == 0))
