@@ -2,6 +2,7 @@
 # install_packages.sh against stand-ins for dpkg, dpkg-query, id and
 # apt-get: what it finds missing, when it installs, what it says.
 set -uo pipefail
+. "$(dirname -- "${BASH_SOURCE[0]}")/checks.sh" || exit 1
 script=$(dirname "${BASH_SOURCE[0]}")/install_packages.sh
 list=$(dirname "${BASH_SOURCE[0]}")/packages.txt
 work=$(mktemp -d)
@@ -39,13 +40,14 @@ native=$(grep -E '^[a-z0-9]' "$list" | grep -v ':arm64$')
 arm64=$(grep -E '^[a-z0-9]+.*:arm64$' "$list")
 everything=$(sed -e '1s/$/:all/' -e '2,$s/$/:amd64/' <<<"$native")
 
-failures=0
-# case: what is installed, arm64 foreign or not, uid, apt-get, the
-# environment variable ("-" for unset), options; then the status, a line it must print (or "" for no output) and
-# what it must have run (or "" for nothing).
-check() {
-  local name=$1 installed=$2 foreign=$3 uid=$4 apt=$5 setting=$6 options=$7
-  local status=$8 said=$9 ran=${10}
+# runs_as INSTALLED FOREIGN UID APT SETTING OPTIONS STATUS SAID RAN: with
+# what is installed, arm64 foreign or not, the uid, apt-get working or
+# failing, the environment variable ("-" for unset) and the options, the
+# script ends with STATUS, prints a line holding SAID (or nothing, for "")
+# and has run RAN (or nothing, for "").
+runs_as() {
+  local installed=$1 foreign=$2 uid=$3 apt=$4 setting=$5 options=$6
+  local status=$7 said=$8 ran=$9
   printf '%s\n' "$installed" >"$work/installed"
   printf '%s' "$foreign" >"$work/foreign"
   : >"$work/log"
@@ -60,42 +62,41 @@ check() {
   if [[ $actual == "$status" ]] &&
     { [[ -z $said && -z $output ]] || { [[ -n $said ]] && grep -qF -- "$said" <<<"$output"; }; } &&
     { [[ -z $ran && -z $log ]] || { [[ -n $ran ]] && grep -qF -- "$ran" <<<"$log"; }; }; then
-    echo "ok   $name"
-  else
-    echo "FAIL $name: status $actual, said: $output; ran: $log"
-    failures=$((failures + 1))
+    return 0
   fi
+  echo "status $actual, said: $output; ran: $log"
+  return 1
 }
 
 without_mpfr=$(grep -vx 'libmpfr-dev:amd64' <<<"$everything")
 all_arm64=$(printf '%s\n%s' "$everything" "$arm64")
 
-check "all installed (M-A same ones qualified), the arm64 lines left out: nothing said or run" \
+check "all installed (M-A same ones qualified), the arm64 lines left out: nothing said or run" runs_as \
   "$everything" "" 0 works - "" 0 "" ""
-check "with --arm64 the arm64 lines too, once arm64 is added to dpkg" \
+check "with --arm64 the arm64 lines too, once arm64 is added to dpkg" runs_as \
   "$everything" "" 0 works - "--arm64" 0 "Installing the missing packages: libmpfr-dev:arm64" \
   "dpkg --add-architecture arm64"
-check "all installed with arm64: nothing said or run" \
+check "all installed with arm64: nothing said or run" runs_as \
   "$all_arm64" "arm64" 0 works - "--arm64" 0 "" ""
-check "a missing one installed as root" \
+check "a missing one installed as root" runs_as \
   "$without_mpfr" "" 0 works - "" 0 "Installing the missing packages: libmpfr-dev" \
   "install -y --no-install-recommends libmpfr-dev"
-check "not root: the command, nothing run" \
+check "not root: the command, nothing run" runs_as \
   "$without_mpfr" "" 1000 works - "" 1 \
   "to install them: sudo apt-get install --no-install-recommends libmpfr-dev" ""
-check "the environment variable turns installing off" \
+check "the environment variable turns installing off" runs_as \
   "$without_mpfr" "" 0 works "OFF" "" 1 "sudo apt-get install" ""
-check "so does an empty one, as CMake reads it" \
+check "so does an empty one, as CMake reads it" runs_as \
   "$without_mpfr" "" 0 works "" "" 1 "sudo apt-get install" ""
-check "ON leaves it on" \
+check "ON leaves it on" runs_as \
   "$without_mpfr" "" 0 works ON "" 0 "Installing" "install"
-check "and the option" \
+check "and the option" runs_as \
   "$without_mpfr" "" 0 works - "--no-install" 1 "sudo apt-get install" ""
-check "an extra package named on the command line" \
+check "an extra package named on the command line" runs_as \
   "$everything" "" 1000 works - "wine64" 1 "--no-install-recommends wine64" ""
-check "without arm64 in dpkg: the command adds it first" \
+check "without arm64 in dpkg: the command adds it first" runs_as \
   "$everything" "" 1000 works - "--arm64" 1 "sudo dpkg --add-architecture arm64 && sudo apt-get update" ""
-check "apt-get failing: status 2 and its words" \
+check "apt-get failing: status 2 and its words" runs_as \
   "$without_mpfr" "" 0 fails - "" 2 "E: Unable to locate package" "install"
 
-((failures == 0))
+finish_checks
