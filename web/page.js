@@ -1,0 +1,162 @@
+// The page is the program's operating system: it hands each run the clock
+// (today, or the day picked), the terminal's size, and takes the bytes the
+// run writes: standard output and the screen's picture into the xterm.js
+// terminal, standard error below it, and the exit status.
+"use strict";
+
+(() => {
+  // The 16 PC text colours, in the terminal's order (SGR 30-37, then 90-97).
+  const kPalette = [
+    "#000000", "#aa0000", "#00aa00", "#aa5500", "#0000aa", "#aa00aa", "#00aaaa", "#aaaaaa",
+    "#555555", "#ff5555", "#55ff55", "#ffff55", "#5555ff", "#ff55ff", "#55ffff", "#ffffff",
+  ];
+  const kColourNames = ["black", "red", "green", "yellow", "blue", "magenta", "cyan", "white"];
+  const kTheme = {background: kPalette[0], foreground: kPalette[7], cursor: kPalette[7]};
+  kColourNames.forEach((name, n) => {
+    kTheme[name] = kPalette[n];
+    kTheme["bright" + name[0].toUpperCase() + name.slice(1)] = kPalette[n + 8];
+  });
+
+  const screen = document.getElementById("screen");
+  const outcome = document.getElementById("outcome");
+  const errors = document.getElementById("errors");
+  const dateField = document.getElementById("date");
+  const todayButton = document.getElementById("today");
+  const sizeChoice = document.getElementById("screen-size");
+
+  const terminal = new Terminal({
+    cols: 80,
+    rows: 25,
+    theme: kTheme,
+    fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, "Courier New", monospace',
+    fontSize: 16,
+    cursorStyle: "underline",
+    cursorInactiveStyle: "underline",
+    disableStdin: true,
+    scrollback: 0,
+    screenReaderMode: true,
+  });
+  terminal.open(screen);
+  // For the tests, which read the cells back.
+  window.julianTerminal = terminal;
+
+  // The program's wasm, carried in the page as base64 text; every run is a
+  // fresh instance of it.
+  const program =
+      typeof julianWasmText === "string"
+          ? Uint8Array.from(atob(julianWasmText), (c) => c.charCodeAt(0))
+          : null;
+
+  // The picked day, or null for today.
+  let pickedDay = null;
+
+  function localDateText(date) {
+    const pad = (n, width) => String(n).padStart(width, "0");
+    return `${pad(date.getFullYear(), 4)}-${pad(date.getMonth() + 1, 2)}-${pad(date.getDate(), 2)}`;
+  }
+
+  // The run's clock: now, or noon of the picked day in the visitor's zone.
+  function clock() {
+    if (!pickedDay) return Date.now();
+    const [year, month, day] = pickedDay.split("-").map(Number);
+    const noon = new Date(2000, 0, 1, 12);
+    noon.setFullYear(year, month - 1, day);
+    return noon.getTime();
+  }
+
+  function say(text, trouble) {
+    outcome.textContent = text;
+    outcome.classList.toggle("trouble", Boolean(trouble));
+  }
+
+  // Runs the program once, in a fresh instance, on a terminal of the chosen
+  // size; resolves when its picture is on the screen.
+  async function run() {
+    const [columns, rows] = sizeChoice.value.split("x").map(Number);
+    terminal.reset();
+    terminal.resize(columns, rows);
+    if (!pickedDay) dateField.value = localDateText(new Date());
+    errors.hidden = true;
+    errors.textContent = "";
+    const decoder = new TextDecoder();
+    let written = Promise.resolve();
+    let started = false;
+    let status = null;
+    let aborted = null;
+    try {
+      await JulianDemo({
+        wasmBinary: program,
+        julianTerminal: {columns, rows},
+        julianStandardOutputIsTerminal: true,
+        julianNow: clock,
+        julianWrite(fd, bytes) {
+          if (fd === 2) {
+            errors.textContent += decoder.decode(bytes);
+            errors.hidden = false;
+          } else {
+            written = new Promise((resolve) => terminal.write(bytes, resolve));
+          }
+        },
+        onRuntimeInitialized() {
+          started = true;
+        },
+        onExit(code) {
+          status = code;
+        },
+        onAbort(what) {
+          aborted = what;
+        },
+        print() {},
+        printErr(text) {
+          errors.textContent += text + "\n";
+          errors.hidden = false;
+        },
+      });
+    } catch (error) {
+      aborted = error;
+    }
+    await written;
+    if (!started) {
+      say(`The program cannot start: ${aborted}`, true);
+    } else if (status !== null) {
+      say(`Exit status ${status}` + (status === 0 ? ": the report was shown." : "."), status !== 0);
+    } else if (aborted !== null) {
+      say(`The program stopped with an internal error: ${aborted}`, true);
+    } else {
+      say("The program did not finish.", true);
+    }
+    screen.dataset.runs = String(Number(screen.dataset.runs || 0) + 1);
+  }
+
+  let running = Promise.resolve();
+  function runAgain() {
+    running = running.then(run, run);
+    return running;
+  }
+
+  dateField.addEventListener("change", () => {
+    if (!dateField.validity.valid || !dateField.value) return;
+    pickedDay = dateField.value;
+    runAgain();
+  });
+  todayButton.addEventListener("click", () => {
+    pickedDay = null;
+    runAgain();
+  });
+  sizeChoice.addEventListener("change", runAgain);
+
+  // The page's load ends when the first report is on the screen.
+  function loaded() {
+    requestAnimationFrame(() => performance.mark("julian-report"));
+  }
+
+  if (typeof julianWasmText !== "string") {
+    // The page's floor, for the load benchmark: the terminal alone.
+    say("");
+    loaded();
+  } else if (typeof WebAssembly !== "object" || typeof JulianDemo !== "function") {
+    say("The program cannot start: this browser does not run WebAssembly.", true);
+  } else {
+    runAgain().then(loaded);
+  }
+})();
