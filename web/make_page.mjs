@@ -5,13 +5,18 @@
 // from anywhere else. Also makes the page's floor for the load benchmark:
 // the same page with the terminal and no program.
 //
-//   node make_page.mjs NODE_MODULES PROGRAM.js PAGE.html FLOOR.html
+//   node make_page.mjs NODE_MODULES PROGRAM.js PAGE.html [FLOOR.html] [-- ARGUMENT...]
+//
+// ARGUMENTs become the program's command line in every run (the tests'
+// faults program takes the fault to force that way).
 import {createHash} from "node:crypto";
 import {readFileSync, writeFileSync} from "node:fs";
 import {dirname, join} from "node:path";
 import {fileURLToPath} from "node:url";
 
-const [modules, programJs, pageOut, floorOut] = process.argv.slice(2);
+const split = process.argv.indexOf("--");
+const [modules, programJs, pageOut, floorOut] = process.argv.slice(2, split < 0 ? undefined : split);
+const programArguments = split < 0 ? [] : process.argv.slice(split + 1);
 const here = dirname(fileURLToPath(import.meta.url));
 const read = (path) => readFileSync(path, "utf8");
 const xterm = join(modules, "@xterm/xterm");
@@ -56,5 +61,7 @@ function makePage(scripts, out) {
 
 const glue = script(read(programJs), programJs);
 const wasm = readFileSync(programJs.replace(/\.js$/, ".wasm")).toString("base64");
-makePage([xtermScript, glue, `const julianWasmText = "${wasm}";`, pageScript], pageOut);
-makePage([xtermScript, pageScript], floorOut);
+const program = `const julianWasmText = "${wasm}";\n` +
+                `const julianArguments = ${JSON.stringify(programArguments)};`;
+makePage([xtermScript, glue, program, pageScript], pageOut);
+if (floorOut) makePage([xtermScript, pageScript], floorOut);

@@ -86,6 +86,7 @@
     try {
       await JulianDemo({
         wasmBinary: program,
+        arguments: julianArguments,
         julianTerminal: {columns, rows},
         julianStandardOutputIsTerminal: true,
         julianNow: clock,
