@@ -41,7 +41,15 @@
   // empty and then the report, a frame later (a load 1.23-1.25 x the
   // floor's instead of 1.16-1.17).
   function showScreen() {
-    if (!terminal.element) terminal.open(screen);
+    if (terminal.element) return;
+    terminal.open(screen);
+    // xterm.js draws no cursor until its terminal has once had the focus: a
+    // moment's focus, given back at once, lets the cursor show where the run
+    // left it.
+    const focused = document.activeElement;
+    terminal.focus();
+    terminal.blur();
+    if (focused && focused !== document.body) focused.focus();
   }
   // For the tests, which read the cells back.
   window.julianTerminal = terminal;

@@ -108,7 +108,9 @@ const picture = (page) =>
         }
         colours.push(row);
       }
-      return {columns: terminal.cols, rows, colours, cursor: [buffer.cursorY + 1, buffer.cursorX + 1]};
+      const drawn = document.querySelector(".xterm-rows .xterm-cursor");
+      return {columns: terminal.cols, rows, colours, cursor: [buffer.cursorY + 1, buffer.cursorX + 1],
+              cursorDrawnOnRow: drawn ? [...drawn.parentNode.parentNode.children].indexOf(drawn.parentNode) + 1 : 0};
     });
 
 function expectReport(shown, report) {
@@ -125,6 +127,7 @@ function expectReport(shown, report) {
         assert.deepEqual([fg, bg], [green ? kGreen : kLightGrey, kBlack], `row ${y + 1}, column ${x + 1}`);
       }));
   assert.deepEqual(shown.cursor, [12, 1], "the cursor below the report");
+  assert.equal(shown.cursorDrawnOnRow, 12, "the cursor drawn");
 }
 
 function expectNothingElse(opened) {
