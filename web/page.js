@@ -137,6 +137,15 @@
         onAbort(what) {
           aborted = what;
         },
+        // The runtime ends a run here, with the exit's status, or with 1
+        // and what was thrown when an exception left the program uncaught.
+        quit(code, thrown) {
+          if (status === null) {
+            status = code;
+            aborted = "an exception that nothing caught";
+          }
+          throw thrown;
+        },
         print() {},
         printErr(text) {
           errors.textContent += text + "\n";
@@ -144,12 +153,14 @@
         },
       });
     } catch (error) {
-      aborted = error;
+      if (aborted === null) aborted = error;
     }
     await written;
     showScreen();
     if (!started) {
       say(`The program cannot start: ${aborted}`, true);
+    } else if (status !== null && aborted !== null) {
+      say(`Exit status ${status}: the program stopped with an internal error, ${aborted}.`, true);
     } else if (status !== null) {
       say(`Exit status ${status}` + (status === 0 ? ": the report was shown." : "."), status !== 0);
     } else if (aborted !== null) {

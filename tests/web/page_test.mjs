@@ -4,9 +4,10 @@
 // field and the screen choice, each changing the next run; no page error,
 // no console error (a refused security policy shows there) and no request
 // for anything but the file; and a fatal error's line below the screen, in
-// the same page made from the faults program.
+// the same page made from the faults program, and the status and words of a
+// run that an exception left uncaught.
 //
-//   node page_test.mjs PAGE.html FAULTS_PAGE.html NODE_MODULES
+//   node page_test.mjs PAGE.html NODE_MODULES OVERFLOW_PAGE.html UNCAUGHT_PAGE.html
 //
 // Exits 77 (skipped) when chromium is missing.
 import {spawnSync} from "node:child_process";
@@ -16,7 +17,7 @@ import {pathToFileURL} from "node:url";
 import test from "node:test";
 import assert from "node:assert/strict";
 
-const [pagePath, faultsPagePath, modules] = process.argv.slice(2);
+const [pagePath, modules, overflowPagePath, uncaughtPagePath] = process.argv.slice(2);
 const which = spawnSync("sh", ["-c", "command -v chromium"], {encoding: "utf8"});
 if (which.status !== 0) {
   console.log("skipped: install the Debian package chromium");
@@ -90,9 +91,12 @@ const runs = (page, count) =>
                          count);
 
 // Everything the terminal shows: its size, each row's text, each cell's
-// colours (as palette numbers) and the cursor.
+// colours (as palette numbers), the cursor, and the row it is drawn on.
 const picture = (page) =>
-    page.evaluate(() => {
+    page.evaluate(async () => {
+      // What the terminal's buffer holds is drawn in the frame after a
+      // write: the cursor is read from what was drawn.
+      await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn)));
       const terminal = window.julianTerminal;
       const buffer = terminal.buffer.active;
       const rows = [];
@@ -209,7 +213,7 @@ test("the screen choice is the next run's terminal size", async () => {
 });
 
 test("a fatal error's line and status show below the screen", async () => {
-  const opened = await openPage(faultsPagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo");
+  const opened = await openPage(overflowPagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo");
   assert.equal(await opened.page.textContent("#errors"), "julian-demo: error 6: Overflow\n");
   assert.equal(await opened.page.isVisible("#errors"), true);
   assert.equal(await opened.page.textContent("#outcome"), "Exit status 1.");
@@ -227,4 +231,12 @@ test("a browser without WebAssembly is told so in words", async () => {
   assert.equal(await page.textContent("#outcome"),
                "The program cannot start: this browser does not run WebAssembly.");
   await context.close();
+});
+
+test("an exception that nothing caught is said so, with its status", async () => {
+  const opened = await openPage(uncaughtPagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo");
+  assert.equal(await opened.page.textContent("#outcome"),
+               "Exit status 1: the program stopped with an internal error, an exception that nothing caught.");
+  expectNothingElse(opened);
+  await opened.close();
 });
