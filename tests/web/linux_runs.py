@@ -6,7 +6,8 @@
 Each case is {"program", "arguments", "zone", "instant" (seconds since 1970,
 UTC), "mode", "columns", "rows"}, where the mode is "terminal" (standard output
 is a terminal of that size), "redirected" (standard output is a file, and the
-terminal of that size is the controlling one) or "none" (a file, and no
+terminal of that size is the controlling one), "full" (as redirected, but to
+/dev/full, where every write fails with ENOSPC) or "none" (a file, and no
 terminal at all). The program runs under faketime at that instant, in that
 zone, on a pseudo-terminal in raw mode, so that the bytes read from it are the
 bytes the program wrote. Each result is {"status", "stdout", "terminal",
@@ -63,9 +64,9 @@ def run(case):
             if slave is not None:
                 fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
 
+        stdout = {"terminal": slave, "full": open("/dev/full", "wb")}.get(mode, out)
         child = subprocess.Popen(
-            command, env=env, stdin=subprocess.DEVNULL,
-            stdout=slave if mode == "terminal" else out, stderr=err,
+            command, env=env, stdin=subprocess.DEVNULL, stdout=stdout, stderr=err,
             # The child holds the terminal open until it ends, so that the
             # terminal hangs up only then.
             pass_fds=() if slave is None else (slave,), preexec_fn=become_session_leader)
@@ -75,6 +76,8 @@ def run(case):
             terminal = read_all(master)
             os.close(master)
         status = child.wait(timeout=20)
+        if mode == "full":
+            stdout.close()
         out.seek(0)
         err.seek(0)
         return {"status": status, "stdout": out.read().decode("latin-1"),

@@ -51,6 +51,10 @@ const kSettings = [
   ["terminal", 80, 25], ["terminal", 40, 25], ["terminal", 80, 43], ["terminal", 80, 50],
   ["terminal", 60, 20], ["terminal", 132, 60], ["redirected", 80, 25], ["none", 80, 25],
 ];
+// And a standard output that takes nothing (Linux's /dev/full; for the web
+// program, a page whose writes there fail with ENOSPC): status 2 and the
+// system's words, never success.
+const kFullOutput = ["full", 80, 25];
 // Every fault the faults program forces but "hold" (a run that waits for a
 // signal, which no page sends) and "uncaught" (an exception that nothing
 // catches: the web's runtime aborts in its own words).
@@ -66,6 +70,12 @@ for (const [instant, why] of kInstants) {
                   mode, columns, rows});
     }
   }
+}
+for (const [instant, why] of kInstants.slice(5, 6)) {
+  const [mode, columns, rows] = kFullOutput;
+  cases.push({name: `${instant} UTC ${mode} ${columns}x${rows} (${why})`, web: webProgram,
+              program: linuxProgram, arguments: [], zone: "UTC", instant: Date.parse(instant) / 1000,
+              mode, columns, rows});
 }
 for (const fault of kFaults) {
   for (const [mode, columns, rows] of [["terminal", 80, 25], ["redirected", 40, 25]]) {
@@ -93,7 +103,10 @@ async function runWeb(c) {
     julianTerminal: c.mode === "none" ? null : {columns: c.columns, rows: c.rows},
     julianStandardOutputIsTerminal: c.mode === "terminal",
     julianNow: () => c.instant * 1000,
-    julianWrite: (fd, bytes) => written[fd].push(Buffer.from(bytes)),
+    julianWrite: (fd, bytes) => {
+      if (fd === 1 && c.mode === "full") throw Object.assign(new Error("full"), {code: "ENOSPC"});
+      written[fd].push(Buffer.from(bytes));
+    },
     onExit: (code) => (status = code),
     quit: (code, toThrow) => {
       throw toThrow;
@@ -104,7 +117,7 @@ async function runWeb(c) {
   const text = (fd) => Buffer.concat(written[fd]).toString("latin1");
   return {
     status,
-    stdout: c.mode === "terminal" ? "" : text(1),
+    stdout: c.mode === "terminal" || c.mode === "full" ? "" : text(1),
     terminal: c.mode === "none" ? "" : text(terminalFd),
     stderr: text(2),
   };
@@ -122,7 +135,10 @@ cases.forEach((c, i) => {
     assert.equal(shown(web.stdout), shown(want.stdout), "standard output");
     assert.equal(shown(web.terminal), shown(want.terminal), "the terminal's picture");
     // The Linux run itself did its job: no comparison of two empty runs.
-    if (c.program === linuxProgram) {
+    if (c.mode === "full") {
+      assert.equal(want.status, 2);
+      assert.match(want.stderr, /^julian-demo: cannot write to standard output: No space left on device\n$/);
+    } else if (c.program === linuxProgram) {
       assert.match(c.mode === "terminal" ? want.terminal : want.stdout, /GREGORIAN > JULIAN/);
     }
   });
