@@ -56,10 +56,10 @@
 
   // The program's wasm, carried in the page as base64 text and compiled once,
   // at once; every run is a fresh instance of it, made and run at once too,
-  // so that the first report is in the page's first frame (compiled and
-  // instantiated by the browser's asynchronous calls, it came a frame or two
-  // later: a load 1.47 x the floor's instead of 1.25, before the terminal
-  // was opened late as well).
+  // so that no frame passes between the page's script and the first report
+  // (compiled and instantiated by the browser's asynchronous calls, it came a
+  // frame or two later: a load 1.47 x the floor's instead of 1.25, before
+  // the terminal was opened late as well).
   let program = null;
   let startFailure = null;
   if (typeof julianWasmText === "string" && typeof WebAssembly === "object") {
