@@ -4,14 +4,14 @@
     linux_runs.py < CASES.json > RESULTS.json
 
 Each case is {"program", "arguments", "zone", "instant" (seconds since 1970,
-UTC), "mode", "columns", "rows"}, where the mode is "terminal" (standard output
-is a terminal of that size), "redirected" (standard output is a file, and the
-terminal of that size is the controlling one), "full" (as redirected, but to
-/dev/full, where every write fails with ENOSPC) or "none" (a file, and no
-terminal at all). The program runs under faketime at that instant, in that
-zone, on a pseudo-terminal in raw mode, so that the bytes read from it are the
-bytes the program wrote. Each result is {"status", "stdout", "terminal",
-"stderr"}, the bytes as latin-1 text.
+UTC), "mode", "columns", "rows"}, where the mode is "terminal" (standard
+output is a terminal of that size), "redirected" (standard output is a file,
+and the terminal of that size is the controlling one), "full" (as redirected,
+but to /dev/full, where every write fails with ENOSPC) or "none" (a file, and
+no terminal at all). The program runs under faketime, its clock held at that
+instant, in that zone, on a pseudo-terminal in raw mode, so that the bytes
+read from it are the bytes the program wrote. Each result is {"status",
+"stdout", "terminal", "stderr"}, the bytes as latin-1 text.
 """
 import datetime
 import fcntl
@@ -47,7 +47,9 @@ def read_all(fd):
 
 
 def run(case):
-    command = ["faketime", faketime_moment(case["instant"], case["zone"]), case["program"]]
+    # -f: the clock stands still at that moment (without it, it runs on from
+    # there, and a run at 23:59:59 on a busy machine ends in the next day).
+    command = ["faketime", "-f", faketime_moment(case["instant"], case["zone"]), case["program"]]
     command += case.get("arguments", [])
     env = {"TZ": case["zone"], "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
     mode = case["mode"]
