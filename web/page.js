@@ -41,11 +41,14 @@
   // empty and then the report, a frame later (a load 1.23-1.25 x the
   // floor's instead of 1.16-1.17).
   function showScreen() {
-    if (terminal.element) return;
-    terminal.open(screen);
-    // xterm.js draws no cursor until its terminal has once had the focus: a
-    // moment's focus, given back at once, lets the cursor show where the run
-    // left it.
+    if (!terminal.element) terminal.open(screen);
+  }
+  // xterm.js draws no cursor until its terminal has once had the focus: a
+  // moment's focus, given back at once, lets the cursor show where the run
+  // left it. Given once the report is drawn, the cursor follows it a frame
+  // later (given with the report, it put the load at 1.22-1.24 x the floor's
+  // instead of 1.15-1.20).
+  function showCursor() {
     const focused = document.activeElement;
     terminal.focus();
     terminal.blur();
@@ -190,7 +193,10 @@
 
   // The page's load ends when the first report is on the screen.
   function loaded() {
-    requestAnimationFrame(() => performance.mark("julian-report"));
+    requestAnimationFrame(() => {
+      performance.mark("julian-report");
+      requestAnimationFrame(showCursor);
+    });
   }
 
   if (typeof julianWasmText !== "string") {

@@ -94,9 +94,13 @@ const runs = (page, count) =>
 // colours (as palette numbers), the cursor, and the row it is drawn on.
 const picture = (page) =>
     page.evaluate(async () => {
-      // What the terminal's buffer holds is drawn in the frame after a
-      // write: the cursor is read from what was drawn.
-      await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn)));
+      // What the terminal's buffer holds is drawn in a frame after the
+      // write, and the cursor a frame or two after the report: the cursor's
+      // row is read from what was drawn, within a second.
+      const frame = () => new Promise((drawn) => requestAnimationFrame(drawn));
+      await frame();
+      await frame();
+      for (let n = 0; n < 60 && !document.querySelector(".xterm-rows .xterm-cursor"); ++n) await frame();
       const terminal = window.julianTerminal;
       const buffer = terminal.buffer.active;
       const rows = [];
