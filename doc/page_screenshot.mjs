@@ -24,6 +24,8 @@ const page = await context.newPage();
 await page.clock.setFixedTime(new Date("2024-12-31T03:00:00Z"));
 await page.goto(pathToFileURL(join(build, "julian-demo.html")).href);
 await page.waitForFunction(() => document.getElementById("screen").dataset.runs === "1");
+// The cursor is drawn a frame or two after the report.
+await page.waitForSelector(".xterm-rows .xterm-cursor");
 await page.screenshot({path: out, fullPage: true});
 await browser.close();
 console.log(out);
