@@ -78,6 +78,17 @@ julian_target_defaults(julian_terminate_handler)
 # loads the system's libstdc++ and libgcc and pays for it at every start
 # (bench/README.md has the figures).
 function(julian_link_as_program target)
+  # In a web page the program is a module that the page starts afresh for
+  # each run (JulianDemo(settings) gives a promise of the instance): the
+  # page hands it the wasm's bytes, and is told the exit status (onExit),
+  # which only a runtime that exits reports. No file system, and no code made
+  # at run time, which the page's security policy forbids.
+  if(EMSCRIPTEN)
+    target_link_options(${target} PRIVATE -sMODULARIZE=1 -sEXPORT_NAME=JulianDemo
+                        -sENVIRONMENT=web,node -sEXIT_RUNTIME=1 -sFILESYSTEM=0
+                        -sDYNAMIC_EXECUTION=0)
+    return()
+  endif()
   if(JULIAN_STATIC_RUNTIME)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
     # On Windows nothing of the toolchain's is there to load: the threads

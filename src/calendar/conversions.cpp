@@ -1,12 +1,12 @@
 #include "calendar/conversions.h"
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 
 #include "calendar/counted_loop.h"
 #include "calendar/tables.h"
 #include "frame/fatal_error.h"
+#include "values/bit_cast.h"
 #include "values/number_text.h"
 #include "values/text_to_number.h"
 
@@ -30,8 +30,8 @@ namespace {
 // 0.01 and -0.03. Three times the first is exactly the second with its sign
 // turned (a 24-bit significand times 3 needs 26 bits, exact in the wide
 // format), so March's correction is exactly 0.
-constexpr Real kHundredth = std::bit_cast<Real>(std::uint32_t{0x3C23D70A});
-constexpr Real kMinusThreeHundredths = std::bit_cast<Real>(std::uint32_t{0xBCF5C28F});
+constexpr Real kHundredth = values::bit_cast<Real>(std::uint32_t{0x3C23D70A});
+constexpr Real kMinusThreeHundredths = values::bit_cast<Real>(std::uint32_t{0xBCF5C28F});
 
 // Both are whole multiples of 2^-29, and so is every correction.
 static_assert(double{kHundredth} == 0x51EB85 * 0x1p-29);

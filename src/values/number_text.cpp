@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "frame/fatal_error.h"
+#include "values/bit_cast.h"
 
 namespace values {
 namespace {
@@ -65,7 +66,7 @@ int DigitCount(std::uint64_t value) {
 
 // An infinity or a NaN has an exponent field of all ones.
 bool IsFinite(double value) {
-  return (std::bit_cast<std::uint64_t>(value) >> 52 & 0x7ff) != 0x7ff;
+  return (values::bit_cast<std::uint64_t>(value) >> 52 & 0x7ff) != 0x7ff;
 }
 
 // The magnitude of a non-zero finite double as Odd x 2^Power, with Odd odd.
@@ -76,7 +77,7 @@ struct BinaryForm {
 
 // The sign bit plays no part: the form is that of the magnitude.
 BinaryForm BinaryFormOf(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = values::bit_cast<std::uint64_t>(value);
   const int field = static_cast<int>(bits >> 52 & 0x7ff);
   std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
   int power = -1074;  // a subnormal is its fraction field x 2^-1074

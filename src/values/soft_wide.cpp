@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "frame/fatal_error.h"
+#include "values/bit_cast.h"
 #include "values/wide.h"
 
 namespace values::soft {
@@ -202,11 +203,11 @@ WideValue Divide(WideValue a, WideValue b) {
 }
 
 float StoreAsReal(WideValue x) {
-  return std::bit_cast<float>(static_cast<std::uint32_t>(InterchangeBits(kReal, x)));
+  return values::bit_cast<float>(static_cast<std::uint32_t>(InterchangeBits(kReal, x)));
 }
 
 double StoreAsDouble(WideValue x) {
-  return std::bit_cast<double>(InterchangeBits(kDouble, x));
+  return values::bit_cast<double>(InterchangeBits(kDouble, x));
 }
 
 WideValue Floor(WideValue x) {

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "values/bit_cast.h"
+
 namespace values {
 
 // A wide value taken apart, in either form: (-1)^Negative x Significand x
@@ -63,7 +65,7 @@ constexpr WideValue ExactWide(bool negative, std::uint64_t magnitude, int expone
 // The four kinds enter the wide format exactly. A real or double here is
 // finite, as every value in the program is.
 constexpr WideValue FromReal(float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const auto bits = values::bit_cast<std::uint32_t>(value);
   const std::uint32_t exponent = bits >> 23 & 0xFF;
   const std::uint32_t fraction = bits & 0x7FFFFF;
   const bool negative = bits >> 31 != 0;
@@ -72,7 +74,7 @@ constexpr WideValue FromReal(float value) {
 }
 
 constexpr WideValue FromDouble(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = values::bit_cast<std::uint64_t>(value);
   const std::uint64_t exponent = bits >> 52 & 0x7FF;
   const std::uint64_t fraction = bits & 0xFFFFFFFFFFFFF;
   const bool negative = bits >> 63 != 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "frame/fatal_error.h"
+#include "values/bit_cast.h"
 
 namespace values {
 
@@ -33,7 +34,7 @@ constexpr int kExponentBias = 16383;
 constexpr int kGreatestBiasedExponent = 32766;
 
 long double FromBits(std::uint64_t significand, int biasedExponent) {
-  return std::bit_cast<long double>(
+  return values::bit_cast<long double>(
       WideBits{significand, static_cast<std::uint16_t>(biasedExponent), {}});
 }
 
@@ -53,7 +54,7 @@ Wide Wide::FromParts(std::uint64_t significand, int exponent) {
 }
 
 WideParts Wide::Parts() const {
-  const auto bits = std::bit_cast<WideBits>(value_);
+  const auto bits = values::bit_cast<WideBits>(value_);
   const bool negative = (bits.SignAndExponent & 0x8000) != 0;
   const int biased = bits.SignAndExponent & 0x7FFF;
   if (bits.Significand == 0) return {negative, 0, 0};

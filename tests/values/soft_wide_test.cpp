@@ -33,6 +33,7 @@
 #endif
 
 #include "frame/fatal_error_testing.h"
+#include "values/bit_cast.h"
 #include "values/wide.h"
 
 namespace values {
@@ -366,10 +367,10 @@ void PrintTo(const Operation& operation, std::ostream* out) {
 }
 
 std::uint64_t RealBits(float x) {
-  return std::bit_cast<std::uint32_t>(x);
+  return values::bit_cast<std::uint32_t>(x);
 }
 std::uint64_t DoubleBits(double x) {
-  return std::bit_cast<std::uint64_t>(x);
+  return values::bit_cast<std::uint64_t>(x);
 }
 std::uint64_t WholeBits(std::int64_t x) {
   return static_cast<std::uint64_t>(x);
@@ -962,8 +963,8 @@ TEST_F(SoftAgainstHardware, EveryKindEntersExactly) {
   }
   ExpectNoFailures(Sweep(kDifferentialCases / 2, true, [&](OperandMaker& make) -> std::string {
     const std::uint64_t bits = make.Bits();
-    const auto real = std::bit_cast<Real>(static_cast<std::uint32_t>(bits));
-    const Double number = std::bit_cast<Double>(bits);
+    const auto real = values::bit_cast<Real>(static_cast<std::uint32_t>(bits));
+    const Double number = values::bit_cast<Double>(bits);
     const auto whole = static_cast<Long>(bits >> make.Below(64));
     std::string failure;
     if (std::isfinite(real)) failure += expectSame(soft::FromReal(real), Wide(real));
@@ -978,7 +979,8 @@ TEST_F(SoftAgainstHardware, EveryKindEntersExactly) {
 // ---------------------------------------------------------------------------
 // The software form against MPFR
 
-const std::uint64_t kOracleCases = kDifferentialCases / 4;
+// Unused where there is no MPFR to hold the cases against.
+[[maybe_unused]] const std::uint64_t kOracleCases = kDifferentialCases / 4;
 
 class SoftAgainstMpfr : public testing::TestWithParam<Operation> {
  protected:

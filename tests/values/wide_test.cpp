@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/fatal_error_testing.h"
+#include "values/bit_cast.h"
 
 namespace values {
 namespace {
@@ -16,10 +17,10 @@ using frame::ErrorNumber;
 using frame::FatalErrorOf;
 
 Real RealFromBits(std::uint32_t bits) {
-  return std::bit_cast<Real>(bits);
+  return values::bit_cast<Real>(bits);
 }
 std::uint32_t BitsOf(Real value) {
-  return std::bit_cast<std::uint32_t>(value);
+  return values::bit_cast<std::uint32_t>(value);
 }
 
 const Real kHundredth = RealFromBits(0x3C23D70A);             // 0.01 in single precision
