@@ -98,7 +98,7 @@ struct Outcome {
   WideValue Value;
   std::uint64_t Bits = 0;
 
-  friend bool operator==(const Outcome&, const Outcome&) = default;
+  [[maybe_unused]] friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
 std::string Shown(const Outcome& outcome) {
@@ -475,7 +475,7 @@ std::vector<std::string> Sweep(std::uint64_t cases, bool threaded, Check check) 
   return failures;
 }
 
-void ExpectNoFailures(const std::vector<std::string>& failures) {
+[[maybe_unused]] void ExpectNoFailures(const std::vector<std::string>& failures) {
   for (const std::string& failure : failures) ADD_FAILURE() << failure;
 }
 

@@ -55,8 +55,8 @@ TEST(PageClock, TodayIsTheLocalDateOfThePagesClock) {
 TEST(PageTerminal, StandardOutputIsThePagesTerminalWhenThePageSaysSo) {
   SetPageTerminal(40, 25, 1);
   ASSERT_TRUE(console::StandardOutputIsTerminal());
-  const int terminal = console::OpenTerminal(true);
-  EXPECT_EQ(terminal, frame::kStandardOutput);
+  const console::TerminalHandle terminal = console::OpenTerminal(true);
+  EXPECT_EQ(terminal, console::TerminalHandle{frame::kStandardOutput});
   const console::TerminalSize size = console::QueryTerminalSize(terminal);
   EXPECT_EQ(size.Columns, 40);
   EXPECT_EQ(size.Rows, 25);
@@ -65,10 +65,10 @@ TEST(PageTerminal, StandardOutputIsThePagesTerminalWhenThePageSaysSo) {
 TEST(PageTerminal, BesideARedirectedStandardOutputTheTerminalIsAnotherNumber) {
   SetPageTerminal(80, 43, 0);
   EXPECT_FALSE(console::StandardOutputIsTerminal());
-  const int terminal = console::OpenTerminal(false);
+  const console::TerminalHandle terminal = console::OpenTerminal(false);
   EXPECT_NE(terminal, console::kNoTerminal);
-  EXPECT_NE(terminal, frame::kStandardOutput);
-  EXPECT_NE(terminal, frame::kStandardError);
+  EXPECT_NE(terminal, console::TerminalHandle{frame::kStandardOutput});
+  EXPECT_NE(terminal, console::TerminalHandle{frame::kStandardError});
   EXPECT_EQ(console::QueryTerminalSize(terminal).Rows, 43);
 }
 
