@@ -14,8 +14,8 @@
 #   g  green on black or on the default background
 #   -  the default foreground on black or on the default background
 #   ?  anything else
-# Trailing blanks are dropped from the text; short rows of the map are filled
-# with "-", and missing rows with empty text and "-".
+# The text is written in UTF-8, trailing blanks dropped; short rows of the
+# map are filled with "-", and missing rows with empty text and "-".
 use strict;
 use warnings;
 use File::Basename;
@@ -49,7 +49,7 @@ for my $cells (TerminalCapture::Read($capture)) {
   push @colours, $colours;
 }
 while (@text < $rows) { push @text, ''; push @colours, '-' x $columns; }
-open my $t, '>', $text_out or die "$text_out: $!\n";
+open my $t, '>:encoding(UTF-8)', $text_out or die "$text_out: $!\n";
 open my $c, '>', $colours_out or die "$colours_out: $!\n";
 print $t map { "$_\n" } @text;
 print $c map { "$_\n" } @colours;
