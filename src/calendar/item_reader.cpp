@@ -14,11 +14,10 @@ ItemPosition ItemCursor;
 
 namespace {
 
+using values::IsBlank;
 using values::kComma;
-using values::kLineFeed;
 using values::kQuote;
 using values::kSpace;
-using values::kTab;
 
 // The lines being read. The run reads the calendar's table data, so the
 // reader starts aimed at them, before any code of the run has executed.
@@ -43,10 +42,6 @@ std::uint8_t CodeAt(std::string_view line, std::size_t character) {
 
 std::uint8_t CodeAtCursor() {
   return CodeAt(CurrentLine(), ItemCursor.Character);
-}
-
-bool IsBlank(std::uint8_t code) {
-  return code == kSpace || code == kTab || code == kLineFeed;
 }
 
 // The first character from `from` on with the given code, or the line end.
@@ -124,11 +119,7 @@ float NextNumberItem() {
   return value;
 }
 
-values::Text NextTextItem() {
-  return values::Text(NextTextItemInLine());
-}
-
-std::string_view NextTextItemInLine() {
+std::string_view NextTextItem() {
   BeginItem();
   const std::string_view item = TakeText();
   EndItem();

@@ -15,8 +15,6 @@
 #include <span>
 #include <string_view>
 
-#include "values/text.h"
-
 namespace calendar {
 
 // Where the next item is read: a line, counted from 0, and a character
@@ -32,7 +30,7 @@ struct ItemPosition {
 extern ItemPosition ItemCursor;
 
 // Aims the reader at `lines`, which must stay alive while they are read (and
-// while the views NextTextItemInLine gave of them are used), and puts
+// while the views NextTextItem gave of them are used), and puts
 // ItemCursor at the start of the first of them.
 void ReadItemsFrom(std::span<const std::string_view> lines);
 
@@ -44,16 +42,11 @@ void ReadItemsFrom(std::span<const std::string_view> lines);
 // mismatch" when its type mark does not fit it.
 float NextNumberItem();
 
-// The emulated runtime's; the calendar's tables are read with NextTextItemInLine.
-//
 // Reads the item at ItemCursor as text and moves past it. Stops the run with
 // "Out of DATA" past the last line, and "Syntax error" when a quoted text is
-// followed by anything but a comma or the line end.
-values::Text NextTextItem();
-
-// The same as NextTextItem, but the item is given as a view of the line it
-// stands on rather than as a text of its own: every item is a stretch of
-// its line. The view is valid for as long as the lines are.
-std::string_view NextTextItemInLine();
+// followed by anything but a comma or the line end. Every item is a stretch of
+// its line, so it is given as a view of the line rather than as a text of its
+// own, valid for as long as the lines are.
+std::string_view NextTextItem();
 
 }  // namespace calendar

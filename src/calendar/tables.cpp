@@ -17,8 +17,8 @@ void LoadCalendarTables() {
   // line into the fourth. The entry index is counted as a plain integer: it
   // only picks the entry, and every count gives the same entries.
   for (std::size_t k = 1; k < DaysBeforeMonth.size(); ++k) DaysBeforeMonth[k] = NextNumberItem();
-  for (std::size_t k = 1; k < DayNames.size(); ++k) DayNames[k] = NextTextItemInLine();
-  for (std::size_t k = 1; k < MonthNames.size(); ++k) MonthNames[k] = NextTextItemInLine();
+  for (std::size_t k = 1; k < DayNames.size(); ++k) DayNames[k] = NextTextItem();
+  for (std::size_t k = 1; k < MonthNames.size(); ++k) MonthNames[k] = NextTextItem();
 }
 
 }  // namespace calendar

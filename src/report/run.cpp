@@ -28,7 +28,7 @@ constexpr std::int16_t kConversionColumn = 11;
 constexpr std::int16_t kFactColumn = 14;
 
 // The last `count` digits of `value`, written at `out`.
-void WriteDigits(char* out, int value, int count) {
+void WriteLastDigits(char* out, int value, int count) {
   for (int i = count - 1; i >= 0; --i, value /= 10) out[i] = static_cast<char>('0' + value % 10);
 }
 
@@ -79,13 +79,13 @@ values::Text CurrentDateText(DateSource& dates) {
   const CalendarDate today = dates.Today();
   // "MM-DD-YYYY" is written in place and then copied into the text at once.
   char text[10];
-  WriteDigits(&text[0], today.Month, 2);
+  WriteLastDigits(&text[0], today.Month, 2);
   text[2] = '-';
-  WriteDigits(&text[3], today.Day, 2);
+  WriteLastDigits(&text[3], today.Day, 2);
   text[5] = '-';
   // The four digits of the year: the year itself for every year the date
   // service reports, and its last four digits beyond 9999.
-  WriteDigits(&text[6], std::abs(today.Year) % 10000, 4);
+  WriteLastDigits(&text[6], std::abs(today.Year) % 10000, 4);
   return values::Text(text, sizeof text);
 }
 

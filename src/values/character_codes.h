@@ -15,4 +15,11 @@ inline constexpr std::uint8_t kSpace = 32;
 inline constexpr std::uint8_t kQuote = 34;
 inline constexpr std::uint8_t kComma = 44;
 
+// The blanks that the item reader skips between items and the number grammar
+// before a number: spaces, tabs and line feeds. `code` may also be one that
+// stands for no character, such as -1 past the end.
+constexpr bool IsBlank(int code) {
+  return code == kSpace || code == kTab || code == kLineFeed;
+}
+
 }  // namespace values

@@ -62,7 +62,7 @@ TEST_F(ItemReaderTest, TextItems) {
     SCOPED_TRACE(c.rule);
     ReadItemsFrom(c.lines);
     std::vector<values::Text> items;
-    for (std::size_t i = 0; i < c.items.size(); ++i) items.push_back(NextTextItem());
+    for (std::size_t i = 0; i < c.items.size(); ++i) items.emplace_back(NextTextItem());
     EXPECT_EQ(items, c.items);
     EXPECT_EQ(FatalErrorOf(NextTextItem), ErrorNumber::OutOfData) << "more items than expected";
   }
