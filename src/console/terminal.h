@@ -4,11 +4,11 @@
 // back afterwards and on the way out when the run is ended from outside.
 //
 // One file per platform: terminal_posix.cpp draws on a terminal device,
-// terminal_windows.cpp on the Windows console.
+// terminal_windows.cpp on the Windows console, terminal_web.cpp on the web
+// page's terminal.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "console/memory_display.h"
 
@@ -43,18 +43,13 @@ TerminalHandle OpenTerminal(bool standardOutputIsTerminal);
 // The size of the terminal's window, or kStandardTerminalSize.
 TerminalSize QueryTerminalSize(TerminalHandle terminal);
 
-// Makes the picture of the cells as escape sequences for a terminal of that
-// size (console/terminal_display.h), in room of its own that lasts until the
-// next call.
-using ComposePicture = std::string_view (*)(const MemoryDisplay& cells, TerminalSize size);
-
-// Draws `cells` on the terminal: the picture that `compose` makes, in one
+// Draws `cells` on the terminal: their picture as ComposeTerminalPicture
+// (console/terminal_display.h) makes it for a terminal of `size`, in one
 // write, where the terminal acts on escape sequences (every POSIX terminal; a
 // Windows console that does so in virtual terminal processing), else the cells
 // themselves through the Windows console's cell API, to the same effect. From
 // then on, a run ended from outside puts the terminal back first. Throws
 // frame::WriteFailure.
-void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, TerminalSize size,
-                    ComposePicture compose);
+void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, TerminalSize size);
 
 }  // namespace console

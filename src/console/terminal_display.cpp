@@ -111,8 +111,9 @@ char* WriteRow(char* out, const Cell* cell, const Cell* end, int& lastAttribute)
 }
 
 // The whole picture at `out`, which has room for kLongestPicture bytes;
-// gives its end.
-char* WritePicture(char* out, const MemoryDisplay& cells, TerminalSize size) {
+// gives its end. Kept out of line: inlined into its one caller, it costs 479
+// instructions more on a terminal (160,523 against 160,044).
+[[gnu::noinline]] char* WritePicture(char* out, const MemoryDisplay& cells, TerminalSize size) {
   const ShownPart shown = PartShownOn(size, cells);
 
   out = WriteText(out, "\x1b[?25l");
@@ -137,15 +138,11 @@ char* WritePicture(char* out, const MemoryDisplay& cells, TerminalSize size) {
   return WriteText(out, "\x1b[?25h");
 }
 
-// The picture a terminal display presents, kept with the program's other
-// state rather than on the stack: only the part written is ever touched.
-std::array<char, kLongestPicture> presentedPicture;
-
-std::string_view ComposePresentedPicture(const MemoryDisplay& cells, TerminalSize size) {
-  char* const picture = presentedPicture.data();
-  const char* const end = WritePicture(picture, cells, size);
-  return std::string_view(picture, static_cast<std::size_t>(end - picture));
-}
+// The room the picture is made in, kept with the program's other state
+// rather than on the stack or the heap: only the part written is ever touched.
+// Without it (a zero-filled std::string of that size per picture), 222,986
+// instructions on a terminal, 1.86 x the floor, over the 1.35 limit.
+std::array<char, kLongestPicture> pictureRoom;
 
 }  // namespace
 
@@ -166,17 +163,16 @@ ShownPart PartShownOn(TerminalSize size, const MemoryDisplay& cells) {
   return part;
 }
 
-std::string ComposeTerminalPicture(const MemoryDisplay& cells, TerminalSize size) {
-  std::string picture(kLongestPicture, '\0');
-  picture.resize(
-      static_cast<std::size_t>(WritePicture(picture.data(), cells, size) - picture.data()));
-  return picture;
+std::string_view ComposeTerminalPicture(const MemoryDisplay& cells, TerminalSize size) {
+  char* const picture = pictureRoom.data();
+  const char* const end = WritePicture(picture, cells, size);
+  return std::string_view(picture, static_cast<std::size_t>(end - picture));
 }
 
 void TerminalDisplay::Present() {
   if (presented_ || !Changed()) return;
   presented_ = true;
-  DrawOnTerminal(terminal_, *this, size_, ComposePresentedPicture);
+  DrawOnTerminal(terminal_, *this, size_);
 }
 
 }  // namespace console

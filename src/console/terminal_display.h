@@ -46,7 +46,6 @@
 // them is a control code.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "console/memory_display.h"
@@ -59,11 +58,12 @@ namespace console {
 // cursor shown.
 inline constexpr std::string_view kTerminalRestore = "\x18\x1b[0m\x1b[?25h";
 
-// The whole picture of `cells` for a terminal of `size`, as one byte string.
-// A terminal smaller than the screen shows the top-left part that fits, with
-// nothing wrapped or scrolled; a larger one shows the screen in its top-left
-// corner and the rest blank.
-std::string ComposeTerminalPicture(const MemoryDisplay& cells, TerminalSize size);
+// The whole picture of `cells` for a terminal of `size`, as one byte string,
+// made in room of its own that the next call reuses. A terminal smaller than
+// the screen shows the top-left part that fits, with nothing wrapped or
+// scrolled; a larger one shows the screen in its top-left corner and the rest
+// blank.
+std::string_view ComposeTerminalPicture(const MemoryDisplay& cells, TerminalSize size);
 
 // The display a terminal of `size` stands for: in the text mode that its size
 // gets (ChooseTextMode), shown as far as it fits, with the cursor visible at

@@ -58,11 +58,10 @@ TerminalSize QueryTerminalSize(TerminalHandle terminal) {
   return TerminalSize{window.ws_col, window.ws_row};
 }
 
-void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, TerminalSize size,
-                    ComposePicture compose) {
+void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, TerminalSize size) {
   drawnOn = DescriptorOf(terminal);
   frame::RestoreTerminalOnSignal(WriteTerminalRestore);
-  frame::WriteAll(drawnOn, compose(cells, size), "the terminal");
+  frame::WriteAll(drawnOn, ComposeTerminalPicture(cells, size), "the terminal");
 }
 
 }  // namespace console

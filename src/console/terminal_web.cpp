@@ -12,6 +12,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include "console/terminal_display.h"
 #include "frame/output.h"
 
 namespace console {
@@ -26,50 +27,54 @@ int DescriptorOf(TerminalHandle terminal) {
   return static_cast<int>(terminal);
 }
 
+// What the page says of its terminal, numbered as ReadPageFact reads them.
+enum class PageFact { StandardOutputIsTerminal = 0, HasTerminal = 1, Columns = 2, Rows = 3 };
+
+// A fact as the page set it; under node without a page, which sets nothing,
+// as node's standard output gives it when that is a terminal. A size is 0
+// when unknown.
 // clang-format off
-EM_JS(int, PageStandardOutputIsTerminal, (), {
-  if ("julianStandardOutputIsTerminal" in Module)
-    return Module.julianStandardOutputIsTerminal ? 1 : 0;
-  return typeof process == "object" && process.stdout && process.stdout.isTTY ? 1 : 0;
+EM_JS(int, ReadPageFact, (int fact), {
+  const node = typeof process == "object" && process.stdout && process.stdout.isTTY
+      ? process.stdout : null;
+  const terminal = "julianTerminal" in Module ? Module.julianTerminal : node;
+  switch (fact) {
+    case 0:
+      if ("julianStandardOutputIsTerminal" in Module)
+        return Module.julianStandardOutputIsTerminal ? 1 : 0;
+      return node ? 1 : 0;
+    case 1:
+      return terminal ? 1 : 0;
+    default:
+      return ((terminal || node || {})[fact == 2 ? "columns" : "rows"]) | 0;
+  }
 });
 // clang-format on
 
-// clang-format off
-EM_JS(int, PageHasTerminal, (), {
-  if ("julianTerminal" in Module) return Module.julianTerminal ? 1 : 0;
-  return typeof process == "object" && process.stdout && process.stdout.isTTY ? 1 : 0;
-});
-// clang-format on
-
-// The page's terminal's columns (`which` 0) or rows (1); 0 when unknown.
-// clang-format off
-EM_JS(int, PageTerminalExtent, (int which), {
-  const terminal = Module.julianTerminal || (typeof process == "object" && process.stdout) || {};
-  return (which == 0 ? terminal.columns : terminal.rows) | 0;
-});
-// clang-format on
+int PageFactOf(PageFact fact) {
+  return ReadPageFact(static_cast<int>(fact));
+}
 
 }  // namespace
 
 bool StandardOutputIsTerminal() {
-  return PageStandardOutputIsTerminal() == 1;
+  return PageFactOf(PageFact::StandardOutputIsTerminal) == 1;
 }
 
 TerminalHandle OpenTerminal(bool standardOutputIsTerminal) {
   if (standardOutputIsTerminal) return TerminalHandle{frame::kStandardOutput};
-  return PageHasTerminal() == 1 ? TerminalHandle{kPageTerminal} : kNoTerminal;
+  return PageFactOf(PageFact::HasTerminal) == 1 ? TerminalHandle{kPageTerminal} : kNoTerminal;
 }
 
 TerminalSize QueryTerminalSize(TerminalHandle) {
-  const TerminalSize size{PageTerminalExtent(0), PageTerminalExtent(1)};
+  const TerminalSize size{PageFactOf(PageFact::Columns), PageFactOf(PageFact::Rows)};
   return size.Columns > 0 && size.Rows > 0 ? size : kStandardTerminalSize;
 }
 
 // A run in a page is one call that nothing interrupts, so no restore is
 // registered: the picture is always written whole or not at all.
-void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, TerminalSize size,
-                    ComposePicture compose) {
-  frame::WriteAll(DescriptorOf(terminal), compose(cells, size), "the terminal");
+void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, TerminalSize size) {
+  frame::WriteAll(DescriptorOf(terminal), ComposeTerminalPicture(cells, size), "the terminal");
 }
 
 }  // namespace console

@@ -9,7 +9,7 @@
 
 #include "console/code_page_437.h"
 #include "console/terminal_display.h"
-#include "console/terminal_windows.h"
+#include "console/terminal_windows_testing.h"
 #include "frame/output.h"
 #include "frame/output_windows.h"
 #include "frame/signals.h"
@@ -202,8 +202,7 @@ TerminalSize QueryTerminalSize(TerminalHandle terminal) {
   return TerminalSize{columns, rows};
 }
 
-void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, TerminalSize size,
-                    ComposePicture compose) {
+void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, TerminalSize size) {
   const HANDLE console = ConsoleOf(terminal);
   CONSOLE_SCREEN_BUFFER_INFO info;
   DWORD mode;
@@ -230,8 +229,9 @@ void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, Termina
   // The picture is UTF-8, and goes to the console whole as UTF-16, so
   // that the output code page, which the console shares with every program
   // attached to it, is never changed.
-  const DWORD error = found.TakesEscapes ? frame::WriteConsoleText(console, compose(cells, size))
-                                         : WriteCells(console, cells, info, nature.OwnAttributes);
+  const DWORD error = found.TakesEscapes
+                          ? frame::WriteConsoleText(console, ComposeTerminalPicture(cells, size))
+                          : WriteCells(console, cells, info, nature.OwnAttributes);
   PutBack(false);
   ::ReleaseSRWLockExclusive(&takenOver);
   if (error != ERROR_SUCCESS) throw frame::WriteFailure{static_cast<int>(error), "the terminal"};

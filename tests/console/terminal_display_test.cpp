@@ -420,7 +420,7 @@ TEST(TerminalPicture, BytesAreExactlyTheseSequences) {
 TEST(TerminalRestore, LeavesDefaultsAndCursorShownWhereverThePictureWasCut) {
   MemoryDisplay display;
   display.StoreCharacters(1, 1, "a\xDB", 0x9E);  // a three-byte glyph, blink, bright colour
-  const std::string picture = ComposeTerminalPicture(display, {2, 1});
+  const std::string picture(ComposeTerminalPicture(display, {2, 1}));
   for (std::size_t cut = 0; cut <= picture.size(); ++cut) {
     Terminal terminal({2, 1});
     terminal.Feed(std::string_view(picture).substr(0, cut));

@@ -28,7 +28,7 @@
 #include "console/memory_display.h"
 #include "console/terminal.h"
 #include "console/terminal_display.h"
-#include "console/terminal_windows.h"
+#include "console/terminal_windows_testing.h"
 #include "console/text_screen.h"
 #include "frame/output.h"
 #include "report/run.h"
@@ -68,18 +68,6 @@ ConsoleSettings SettingsOf(HANDLE console) {
   settings.CursorSize = cursor.dwSize;
   settings.CursorVisible = cursor.bVisible;
   return settings;
-}
-
-// The escape picture, kept until the next one is made.
-std::string_view ComposeKept(const MemoryDisplay& cells, TerminalSize size) {
-  static std::string kept;
-  kept = ComposeTerminalPicture(cells, size);
-  return kept;
-}
-
-std::string_view NoPicture(const MemoryDisplay&, TerminalSize) {
-  ADD_FAILURE() << "the cell API needs no picture of escape sequences";
-  return {};
 }
 
 class ConsoleTest : public ::testing::Test {
@@ -185,7 +173,7 @@ void ConsoleTest::ExpectTheCellPicture(WORD outside) {
 WORD ConsoleTest::OwnColours() {
   if (UnderWine()) return before.Attributes;
   SetConsoleDrawing(ConsoleDrawing::Escapes);
-  DrawOnTerminal(terminal, *screen, size, ComposeKept);
+  DrawOnTerminal(terminal, *screen, size);
   const bool below = window.Bottom - window.Top + 1 > screen->Rows();
   const COORD beyond{static_cast<SHORT>(window.Left + (below ? 0 : screen->Columns())),
                      static_cast<SHORT>(window.Top + (below ? screen->Rows() : 0))};
@@ -200,7 +188,7 @@ WORD ConsoleTest::OwnColours() {
 TEST_F(ConsoleTest, CellApiShowsEveryCellThenTheConsolesOwnBlanks) {
   const WORD outside = OwnColours();
   SetConsoleDrawing(ConsoleDrawing::CellApi);
-  DrawOnTerminal(terminal, *screen, size, NoPicture);
+  DrawOnTerminal(terminal, *screen, size);
   ExpectTheCellPicture(outside);
 }
 
@@ -216,7 +204,7 @@ TEST_F(ConsoleTest, CellApiDrawsATallWindowInBands) {
   EXPECT_GT((window.Bottom - window.Top + 1) * (window.Right - window.Left + 1), 2 * 4096);
   const WORD outside = OwnColours();
   SetConsoleDrawing(ConsoleDrawing::CellApi);
-  DrawOnTerminal(terminal, *screen, QueryTerminalSize(terminal), NoPicture);
+  DrawOnTerminal(terminal, *screen, QueryTerminalSize(terminal));
   ExpectTheCellPicture(outside);
   ::SetConsoleWindowInfo(console, TRUE, &found);
 }
@@ -225,7 +213,7 @@ TEST_F(ConsoleTest, CellApiDrawsATallWindowInBands) {
 // sequences as characters; the program finds that out and draws the cells.
 TEST_F(ConsoleTest, ConsoleThatKeepsEscapesAsCharactersGetsTheCells) {
   if (!UnderWine()) GTEST_SKIP() << "Windows acts on the escape sequences it is sent";
-  DrawOnTerminal(terminal, *screen, size, NoPicture);
+  DrawOnTerminal(terminal, *screen, size);
   ExpectTheCellPicture(before.Attributes);
 }
 
@@ -239,8 +227,8 @@ TEST_F(ConsoleTest, EscapesGoOutAsThePictureInOneWrite) {
   ASSERT_TRUE(::SetConsoleCursorPosition(console, COORD{0, 0}));
 
   SetConsoleDrawing(ConsoleDrawing::Escapes);
-  DrawOnTerminal(terminal, *screen, size, ComposeKept);
-  const std::string composed = ComposeTerminalPicture(*screen, size);
+  DrawOnTerminal(terminal, *screen, size);
+  const std::string composed(ComposeTerminalPicture(*screen, size));
   ASSERT_FALSE(composed.empty());
   std::wstring expected(composed.size(), L'\0');
   expected.resize(static_cast<std::size_t>(
@@ -296,7 +284,7 @@ TEST_F(ConsoleTest, CtrlCPutsTheConsoleBackThenEndsTheRun) {
         {
           SetConsoleDrawing(drawing);
           SetConsoleTakenOverHook(CtrlCWhileTakenOver);
-          DrawOnTerminal(terminal, *screen, size, ComposeKept);
+          DrawOnTerminal(terminal, *screen, size);
         },
         ::testing::ExitedWithCode(static_cast<int>(STATUS_CONTROL_C_EXIT)), "");
     ConsoleSettings expected = before;

@@ -1,5 +1,6 @@
-// How the Windows console is drawn on, for the Windows tests to steer: the
-// program itself never calls these.
+// The Windows tests' seam into the console's drawing (terminal_windows.cpp):
+// how the console is drawn on, and the moment a picture is about to be
+// written. The program itself never calls these.
 #pragma once
 
 namespace console {
