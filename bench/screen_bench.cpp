@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/byte_output.h"
+#include "console/byte_output_testing.h"
 #include "console/memory_display.h"
 #include "console/text_screen.h"
 

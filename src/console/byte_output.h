@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace console {
@@ -18,15 +17,6 @@ class ByteOutput {
   virtual void Send(std::string_view bytes) = 0;
   // Hands what was sent to its destination. Throws frame::WriteFailure.
   virtual void Flush() = 0;
-};
-
-// Keeps every byte sent, in order; for tests and for checking output.
-class CollectedOutput final : public ByteOutput {
- public:
-  void Send(std::string_view bytes) override { Bytes.append(bytes); }
-  void Flush() override {}
-
-  std::string Bytes;
 };
 
 // Gathers the bytes and writes them to a file descriptor in one write when

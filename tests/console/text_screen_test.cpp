@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/byte_output_testing.h"
 #include "console/memory_display.h"
 #include "frame/fatal_error.h"
 #include "frame/fatal_error_testing.h"

@@ -11,6 +11,7 @@
 
 #include "calendar/item_reader.h"
 #include "calendar/tables.h"
+#include "console/byte_output_testing.h"
 #include "console/memory_display.h"
 #include "console/text_screen.h"
 
