@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "calendar/counted_loop.h"
 #include "calendar/tables.h"
 #include "frame/fatal_error.h"
 #include "values/bit_cast.h"
@@ -25,6 +24,14 @@ Real DayOfYear = 0;
 Real MonthOfYear = 0;
 
 namespace {
+
+// Day 0 is 1 January 1900, and every year of the count has 365.25 days on
+// average, so the days before 1900 are 1900 x 365.25: all three are exact in
+// single precision.
+constexpr Real kDaysPerYear = 365.25f;
+constexpr Real kFirstYear = 1900.0f;
+constexpr Real kDaysBeforeFirstYear = 693975.0f;
+static_assert(kFirstYear * kDaysPerYear == kDaysBeforeFirstYear);
 
 // The month correction's constants: the single-precision values nearest to
 // 0.01 and -0.03. Three times the first is exactly the second with its sign
@@ -52,8 +59,8 @@ static_assert(Correction(3) == 0 && Correction(12) < 0.25);
 // of 0 to 99: below 2^22 in magnitude, so that its floor, a whole number, is
 // exact in single precision, and the sum itself, a multiple of 2^-29, needs
 // at most 22 + 29 = 51 of the wide format's 64 bits.
-static_assert(-0x1p22 < 0 * 365.25 - 693975 + 0 + 0 + Correction(1));
-static_assert(9999 * 365.25 - 693975 + 99 + 334 + Correction(12) < 0x1p22);
+static_assert(-0x1p22 < 0 * kDaysPerYear - kDaysBeforeFirstYear + 0 + 0 + Correction(1));
+static_assert(9999 * kDaysPerYear - kDaysBeforeFirstYear + 99 + 334 + Correction(12) < 0x1p22);
 
 // A slice of a date text and its value, stored as a real. The slices hold 0
 // to 9999, whole and exact in single precision. The slice is only read, so it
@@ -104,14 +111,15 @@ Long GregorianToJulian(std::string_view dateText) {
   // to the floor. The correction is formed on its own and added last.
   const Wide correction =  // (-0.25, 0) in January and February, [0, 0.25) after
       Wide(month) * Wide(kHundredth) + Wide(kMinusThreeHundredths);
-  //
+
   // Every term and partial sum is exact in the wide format: year x 365.25,
   // [0, 3652134.75], is a multiple of 1/4, the day and the table entry,
   // [0, 334], are whole, and the correction is a multiple of 2^-29. The sum
   // stays below 2^22 in magnitude (see the bounds above), so it needs at
   // most 51 bits, and its floor is exact in single precision.
   const Wide sum =  // (-2^22, 2^22)
-      Wide(year) * Wide(365.25f) + Wide(-693975.0f) + Wide(day) + DaysBefore(month) + correction;
+      Wide(year) * Wide(kDaysPerYear) + Wide(-kDaysBeforeFirstYear) + Wide(day) +
+      DaysBefore(month) + correction;
   // [-693975, 2958524] for the dates of years 0 to 9999, 01-01-0000 to
   // 12-31-9999; [-693976, 2958592] for any two digits of day.
   const Real flooredSum = StoreAsReal(Floor(sum));
@@ -141,7 +149,10 @@ Text JulianToGregorian(Long number) {
   // lies at least 0.25 / 365.25 below y + 1. The quotient is 4 x number /
   // 1461, whole or at least 1/1461 from a whole number, far more than its
   // rounding, so the floor is the year.
-  Real year = StoreAsReal(Floor(Wide(number) / Wide(365.25)));  // [-900, 8099]
+  // The year length enters here as a double-precision constant, of the same
+  // value.
+  Real year =
+      StoreAsReal(Floor(Wide(number) / Wide(values::Double{kDaysPerYear})));  // [-900, 8099]
   // year / 4 is exact in the wide format, so it equals its floor exactly when
   // the year is divisible by 4.
   const Real leap =  // {0, 1}
@@ -150,17 +161,21 @@ Text JulianToGregorian(Long number) {
   // floor, 365y + ceil(y/4) - 1, is the number of the last day of the year
   // before: 1 January is day 1, and 31 December day 366 only in a leap year.
   DayOfYear =  // [1, 366]
-      StoreAsReal(Wide(number) - Floor(Wide(year) * Wide(365.25f) + Wide(-0.25f)));
-  year = StoreAsReal(Wide(year) + Wide(1900.0f));  // [1000, 9999]
+      StoreAsReal(Wide(number) - Floor(Wide(year) * Wide(kDaysPerYear) + Wide(-0.25f)));
+  year = StoreAsReal(Wide(year) + Wide(kFirstYear));  // [1000, 9999]
 
   // The last month whose start lies before the day wins; from March on the
   // months start one day later in a leap year. k runs through [1, 12] and
   // the entries through [0, 334], and January always passes, since its
   // entry 0 lies below every day of the year: MonthOfYear is in [1, 12].
-  CountFromOneTo(12, [leap](Real k) {
-    if (Wide(k) < Wide(3.0f) && DaysBefore(k) < Wide(DayOfYear)) MonthOfYear = k;
-    if (Wide(k) >= Wide(3.0f) && DaysBefore(k) + Wide(leap) < Wide(DayOfYear)) MonthOfYear = k;
-  });
+  //
+  // The counter is a real that starts at 1, steps by 1 and is tested against
+  // its last value before every pass, in the wide format like every other
+  // comparison; it holds whole numbers far below 2^24, so every step is exact.
+  for (Real k = 1; Wide(k) <= Wide(Real{12}); k = StoreAsReal(Wide(k) + Wide(Real{1}))) {
+    const Wide start = Wide(k) < Wide(3.0f) ? DaysBefore(k) : DaysBefore(k) + Wide(leap);
+    if (start < Wide(DayOfYear)) MonthOfYear = k;
+  }
 
   // [1, 31]; [2, 32] from March in a leap year, where the leap day comes off.
   const Wide intoMonth = Wide(DayOfYear) - DaysBefore(MonthOfYear);

@@ -59,6 +59,14 @@ void SetStreamColumn(int column) {
   Screen.StreamColumn = std::min(column, 255);
 }
 
+// On a display with a programmable colour table: the standard 16 colours and
+// a black border, as the run takes the display over and as it leaves it.
+void ResetColourTable(Display& display) {
+  if (display.Border() != BorderKind::InColourTable) return;
+  display.LoadStandardColours();
+  display.SetBorderColour(0);
+}
+
 // The first operation that uses the display does what StartScreen left
 // pending, and hides the cursor until the run ends.
 Display& UseDisplay() {
@@ -73,10 +81,7 @@ Display& UseDisplay() {
     display.ScrollUp(Screen.AreaTop, Screen.AreaBottom, Screen.Attribute);
     Screen.ScrollPending = false;
   }
-  if (display.Border() == BorderKind::InColourTable) {
-    display.LoadStandardColours();
-    display.SetBorderColour(0);
-  }
+  ResetColourTable(display);
   display.HideCursor();
   return display;
 }
@@ -351,10 +356,7 @@ void CloseScreen() {
   TextScreen& s = Screen;
   Display& display = *s.Shown;
   if (s.ScreenTouched) {
-    if (display.Border() == BorderKind::InColourTable) {
-      display.LoadStandardColours();
-      display.SetBorderColour(0);
-    }
+    ResetColourTable(display);
     display.PlaceCursor(s.CursorRow, s.CursorColumn);
     display.ShowCursor(s.StartCursorHidden ? kUnderlineCursor : s.StartShape);
   }

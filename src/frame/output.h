@@ -8,6 +8,7 @@ namespace frame {
 
 // The standard streams, numbered as the C library numbers them on every
 // platform the program runs on.
+inline constexpr int kStandardInput = 0;
 inline constexpr int kStandardOutput = 1;
 inline constexpr int kStandardError = 2;
 

@@ -18,7 +18,7 @@ namespace {
 // mode stands between the bytes and the file: "\r\n" stays "\r\n".
 HANDLE SystemHandleOf(int fd) {
   switch (fd) {
-    case 0:
+    case kStandardInput:
       return ::GetStdHandle(STD_INPUT_HANDLE);
     case kStandardOutput:
       return ::GetStdHandle(STD_OUTPUT_HANDLE);

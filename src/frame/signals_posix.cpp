@@ -7,20 +7,20 @@ namespace frame {
 namespace {
 
 // Read by the handler, so a plain value set before the handler is installed.
-RestoreTerminal restoreTerminal = nullptr;
+RestoreTerminal terminalRestore = nullptr;
 
 extern "C" void RestoreAndDie(int signal) {
   // The handler was installed with SA_RESETHAND, so the raise below meets
   // the default action once this handler returns and the signal is
   // unblocked.
-  restoreTerminal();
+  terminalRestore();
   ::raise(signal);
 }
 
 }  // namespace
 
 void RestoreTerminalOnSignal(RestoreTerminal restore) noexcept {
-  restoreTerminal = restore;
+  terminalRestore = restore;
   struct sigaction action = {};
   action.sa_handler = RestoreAndDie;
   action.sa_flags = SA_RESETHAND;

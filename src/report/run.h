@@ -22,7 +22,9 @@ class DateSource {
 
 // Today's local date from the system's clock and time zone, read afresh at
 // every call: through the C library on POSIX systems (report/clock_posix.cpp),
-// from Windows' local time on Windows (report/clock_windows.cpp).
+// from Windows' local time on Windows (report/clock_windows.cpp), from the
+// page's clock in the visitor's time zone in a web page
+// (report/clock_web.cpp).
 class SystemClock final : public DateSource {
  public:
   CalendarDate Today() override;

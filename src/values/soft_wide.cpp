@@ -6,7 +6,6 @@
 
 #include "frame/fatal_error.h"
 #include "values/bit_cast.h"
-#include "values/wide.h"
 
 namespace values::soft {
 namespace {

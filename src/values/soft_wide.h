@@ -19,19 +19,7 @@
 #include <limits>
 
 #include "values/bit_cast.h"
-
-namespace values {
-
-// A wide value taken apart, in either form: (-1)^Negative x Significand x
-// 2^Exponent, exactly, with the top bit of Significand set; zero has
-// Significand 0 and Exponent 0.
-struct WideParts {
-  bool Negative;
-  int Exponent;
-  std::uint64_t Significand;
-};
-
-}  // namespace values
+#include "values/wide_parts.h"
 
 namespace values::soft {
 

@@ -19,8 +19,11 @@
 #include <limits>
 #include <type_traits>
 
-// In either form: WideParts, which Wide::Parts gives, is defined there.
+#include "values/wide_parts.h"
+
+#if JULIAN_SOFT_WIDE
 #include "values/soft_wide.h"
+#endif
 
 namespace values {
 
