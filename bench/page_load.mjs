@@ -10,9 +10,9 @@
 // each load in a fresh page. Sizes: the wasm, the module's glue and the
 // single file, each plain and gzipped (level 9).
 //
-// Limits: load at most 1.2 x the floor's; the wasm at most 64 KB; the single
-// file at most 700 KB, and 200 KB gzipped. Exits 0 when all are met, 1 when
-// one is missed, 2 when it could not measure.
+// The limits are the kLimits table below; it prints each figure beside its
+// limit. Exits 0 when all are met, 1 when one is missed, 2 when it could not
+// measure.
 import {existsSync, readFileSync} from "node:fs";
 import {createRequire} from "node:module";
 import {join, resolve} from "node:path";
@@ -21,10 +21,12 @@ import {spawnSync} from "node:child_process";
 import {gzipSync} from "node:zlib";
 
 const kLoads = 20;
-const kLoadLimit = 1.2;
-const kWasmLimit = 64 * 1024;
-const kPageLimit = 700 * 1024;
-const kPageGzipLimit = 200 * 1024;
+const kLimits = {
+  loadRatio: 1.2,           // the page's load against the floor's
+  wasm: 64 * 1024,          // bytes
+  page: 700 * 1024,         // the single file, bytes
+  pageGzipped: 200 * 1024,  // the single file gzipped, bytes
+};
 
 const build = resolve(process.argv[2] ?? "build/web");
 const page = join(build, "julian-demo.html");
@@ -103,10 +105,14 @@ const range = (values) => `${Math.min(...values).toFixed(1)}-${Math.max(...value
 console.log(`load to report, median of ${kLoads} (range), headless chromium from file://`);
 console.log(`  page   ${pageMs.toFixed(1)} ms (${range(times.page)})`);
 console.log(`  floor  ${floorMs.toFixed(1)} ms (${range(times.floor)})`);
-console.log(`  ratio  ${ratio.toFixed(2)} (limit ${kLoadLimit})  ${verdict(ratio <= kLoadLimit)}`);
+const limitKb = (n) => `${n / 1024} KB`;
+console.log(`  ratio  ${ratio.toFixed(2)} (limit ${kLimits.loadRatio})  ` +
+            verdict(ratio <= kLimits.loadRatio));
 console.log("sizes, plain and gzipped");
-console.log(`  wasm         ${kb(wasm)}, ${kb(wasmGzip)} (limit 64 KB)  ${verdict(wasm <= kWasmLimit)}`);
+console.log(`  wasm         ${kb(wasm)}, ${kb(wasmGzip)} (limit ${limitKb(kLimits.wasm)})  ` +
+            verdict(wasm <= kLimits.wasm));
 console.log(`  glue         ${kb(glue)}, ${kb(glueGzip)}`);
-console.log(`  single file  ${kb(single)}, ${kb(singleGzip)} (limits 700 KB, 200 KB)  ` +
-            verdict(single <= kPageLimit && singleGzip <= kPageGzipLimit));
+console.log(`  single file  ${kb(single)}, ${kb(singleGzip)} ` +
+            `(limits ${limitKb(kLimits.page)}, ${limitKb(kLimits.pageGzipped)})  ` +
+            verdict(single <= kLimits.page && singleGzip <= kLimits.pageGzipped));
 process.exit(failed ? 1 : 0);

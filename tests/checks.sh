@@ -3,9 +3,10 @@
 # summary with the exit status. Sourced, not run:
 #
 #   . "$(dirname -- "${BASH_SOURCE[0]}")/../checks.sh" || exit 1
-#   need valgrind valgrind            # TOOL PACKAGE ...: else skipped, 77
+#   need valgrind valgrind            # TOOL PACKAGE ...: every check needs it
 #   check "the report's lines" same_file "$expected" "$actual"
 #   check "status 0" same_text 0 "$status"
+#   needing lintian lintian check "lintian: no warning" lintian_clean "$deb"
 #   finish_checks                     # the summary line and the exit status
 #
 # A check is a name and a command: ok when the command succeeds; otherwise
@@ -21,9 +22,11 @@
 
 failures=0
 skipped=0
+passed=0
 
-# need TOOL PACKAGE [TOOL PACKAGE ...]: skips the whole script (77), naming
-# the Debian package, when a TOOL command is missing.
+# need TOOL PACKAGE [TOOL PACKAGE ...]: for the tools that every check of the
+# script needs: skips the whole script (77), naming the Debian package, when
+# a TOOL command is missing.
 need() {
   while (($# >= 2)); do
     if ! command -v "$1" >/dev/null 2>&1; then
@@ -34,7 +37,22 @@ need() {
   done
 }
 
-pass() { echo "ok   $1"; }
+# needing TOOL PACKAGE check NAME COMMAND...: the check when the TOOL command
+# is installed; else a skip line in its place, naming the Debian package. A
+# tool that only some checks need skips those checks, not the script.
+needing() {
+  if command -v "$1" >/dev/null 2>&1; then
+    shift 2
+    "$@"
+  else
+    skip "$4" "needs $1 (Debian package $2)"
+  fi
+}
+
+pass() {
+  echo "ok   $1"
+  passed=$((passed + 1))
+}
 
 # fail NAME [DETAIL]: a FAIL line, and the detail below it, indented.
 fail() {
@@ -74,29 +92,30 @@ same_text() {
 }
 
 # same_file EXPECTED_FILE ACTUAL_FILE: the files are equal byte for byte;
-# else the first few lines that differ, each as its line number with the
-# expected and the actual line, control bytes made visible.
+# else the start of their unified diff, control bytes made visible (a CR is
+# ^M, a line's end $).
 same_file() {
   cmp -s -- "$1" "$2" && return 0
-  paste -d '\n' <(cat -A -- "$1" 2>/dev/null; yes '(none)' | head -n 400) \
-    <(cat -A -- "$2" 2>/dev/null; yes '(none)' | head -n 400) |
-    awk 'NR % 2 == 1 { expected = $0; next }
-         expected != $0 { printf "line %d: expected %s\nline %d: actual   %s\n",
-                                 NR / 2, expected, NR / 2, $0; if (++shown == 4) exit }'
+  diff -u --label expected --label actual <(cat -A -- "$1" 2>&1) <(cat -A -- "$2" 2>&1) |
+    head -n 40
   return 1
 }
 
 # finish_checks: the summary line, and the exit status: 1 when a check failed,
-# else 77 (skipped) when one was skipped, else 0.
+# else 77 (skipped) when every check was skipped, else 0.
 finish_checks() {
   if ((failures > 0)); then
     echo "$failures check(s) failed, $skipped skipped"
     exit 1
   fi
-  if ((skipped > 0)); then
-    echo "$skipped check(s) skipped, the others passed"
+  if ((passed == 0 && skipped > 0)); then
+    echo "all $skipped check(s) skipped"
     exit 77
   fi
-  echo "all checks passed"
+  if ((skipped > 0)); then
+    echo "$passed check(s) passed, $skipped skipped"
+  else
+    echo "all checks passed"
+  fi
   exit 0
 }

@@ -7,13 +7,13 @@
 #
 # Usage: package_test.sh BUILD_FOLDER
 # Prints one line per check; exits 0 when all pass, 1 when any fails, and 77
-# (skipped) when a tool it needs is missing, lintian included.
+# (skipped) when a tool that every check needs is missing. Without groff or
+# lintian only the checks that need them are skipped.
 set -u
 build=${1:?usage: package_test.sh BUILD_FOLDER}
 # shellcheck source=../checks.sh
 . "$(dirname -- "${BASH_SOURCE[0]}")/../checks.sh" || exit 1
-need cpack cmake dpkg-deb dpkg dpkg-shlibdeps dpkg-dev groff groff-base readelf binutils \
-  setsid util-linux
+need cpack cmake dpkg-deb dpkg dpkg-shlibdeps dpkg-dev readelf binutils setsid util-linux
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -94,8 +94,11 @@ else
 fi
 
 page=$work/root/usr/share/man/man1/julian-demo.1.gz
-warnings=$(gzip -dc "$page" | groff -man -ww -z 2>&1)
-check "the manual page renders with no warning (groff -man -ww)" same_text "" "$warnings"
+# renders_cleanly PAGE: groff renders the gzipped manual page with no warning.
+# shellcheck disable=SC2317  # called through check
+renders_cleanly() { same_text "" "$(gzip -dc "$1" | groff -man -ww -z 2>&1)"; }
+needing groff groff-base check "the manual page renders with no warning (groff -man -ww)" \
+  renders_cleanly "$page"
 check "the manual page's footer names the package's version" same_text \
   "\"julian-demo $version\"" "$(gzip -dc "$page" | sed -n 's/^\.TH [^"]*\("[^"]*"\).*/\1/p')"
 readme=$(gzip -dc "$doc/README.md.gz")
@@ -112,17 +115,17 @@ else
   sed 's/^/       /' "$work/cpack.log"
 fi
 
-if command -v lintian >/dev/null; then
-  # lintian warns when it runs as root, which CI does; that line is no verdict.
-  lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1
-  status=$?
+# lintian_clean DEB: lintian finds no error and no warning. It warns when it
+# runs as root, which CI does; that line is no verdict.
+# shellcheck disable=SC2317  # called through check
+lintian_clean() {
+  lintian --fail-on error,warning "$1" >"$work/lintian" 2>&1
+  local status=$?
   grep -v '^running with root privileges' "$work/lintian" >"$work/verdict"
-  if ((status == 0)) && [[ ! -s $work/verdict ]]; then
-    pass "lintian: no error, no warning"
-  else
-    fail "lintian: no error, no warning (status $status)" "$(cat "$work/verdict")"
-  fi
-else
-  skip lintian "not installed (Debian package lintian)"
-fi
+  ((status == 0)) && [[ ! -s $work/verdict ]] && return 0
+  echo "status $status"
+  cat "$work/verdict"
+  return 1
+}
+needing lintian lintian check "lintian: no error, no warning" lintian_clean "$deb"
 finish_checks

@@ -206,13 +206,7 @@ tmux_() { tmux -S "$socket" -f /dev/null "$@"; }
 
 # dated check NAME COMMAND...: a check that holds what a run wrote against the
 # report of the fixed date, or, without faketime, a skip line in its place.
-dated() {
-  if $have_faketime; then
-    "$@"
-  else
-    skip "$2" "needs faketime (Debian package faketime)"
-  fi
-}
+dated() { needing faketime faketime "$@"; }
 
 # --- Reading the screen -------------------------------------------------------
 
