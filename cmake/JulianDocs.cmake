@@ -55,6 +55,8 @@ configure_file(doc/julian-demo.1.in ${JULIAN_MAN_PAGE} @ONLY)
 # file's name in the source tree, and the version it writes as <version>
 # becomes this one. A Debian package has the licence as `copyright`.
 file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
+# The notes to the README's own readers (which blocks a test runs) go too.
+string(REGEX REPLACE "[ ]*<!--[^>]*-->\n" "" readme "${readme}")
 string(REGEX REPLACE "!\\[[^]]*\\]\\([^)]+\\)\n\n" "" readme "${readme}")
 string(REGEX MATCHALL "\\[[^]]*\\]\\([^)#:][^):]*\\)" links "${readme}")
 foreach(link IN LISTS links)
