@@ -31,11 +31,7 @@ set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-# CMake 3.25's DEB generator knows no Multi-Arch field; it writes each field
-# as "Name: value" on a line, and Priority is followed by further fields, so
-# the field goes in on the line after it. foreign: the program serves a
-# system of any architecture alike.
-set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional\nMulti-Arch: foreign")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # A Debian package documents itself in /usr/share/doc/julian-demo: the
