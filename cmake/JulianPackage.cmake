@@ -66,4 +66,15 @@ set(CPACK_JULIAN_PROGRAM ${CMAKE_INSTALL_BINDIR}/julian-demo)
 set(CPACK_JULIAN_STRIP ${CMAKE_STRIP})
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianFiles.cmake)
 
+# The release archive: `cmake --build <build folder> --target package_source`
+# makes julian-demo-<version>.tar.gz of the files git tracks
+# (cmake/ReleaseArchive.cmake writes it). CPack's own staging copy of the
+# source folder is left empty, since that script replaces what CPack packs.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION})
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/release-staging)
+set(CPACK_SOURCE_INSTALLED_DIRECTORIES "${PROJECT_BINARY_DIR}/release-staging;/")
+set(CPACK_JULIAN_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/ReleaseArchive.cmake)
+
 include(CPack)
