@@ -1,18 +1,21 @@
-# Run by CPack once the files to package are staged. A Debian package's
-# documentation folder holds the licence as `copyright`, which replaces
-# LICENSE, the changelog, and the README compressed; its program is stripped
-# of the compiler's notes too, as Debian's own tools strip it. Other package
-# kinds keep what cmake --install puts in place.
+# Run by CPack once the files to package are staged, for every package it
+# makes. A Debian package's documentation folder holds the licence as
+# `copyright`, which replaces LICENSE, the changelog, and the README
+# compressed; its program is stripped of the compiler's notes too, as
+# Debian's own tools strip it. Other package kinds keep what cmake --install
+# puts in place.
+
+# The same sources make the same package, and the same release archive
+# (cmake/ReleaseArchive.cmake): every time in it is the release's (the
+# changelog's latest date) unless SOURCE_DATE_EPOCH says otherwise.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} ${CPACK_JULIAN_RELEASE_EPOCH})
+endif()
+
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
 set(root ${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
-
-# The same sources make the same package: every time in it is the release's
-# (the changelog's latest date) unless SOURCE_DATE_EPOCH says otherwise.
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(ENV{SOURCE_DATE_EPOCH} ${CPACK_JULIAN_RELEASE_EPOCH})
-endif()
 
 foreach(compressed IN ITEMS changelog.gz README.md.gz)
   if(NOT EXISTS ${CPACK_JULIAN_DEBIAN_FILES}/${compressed})

@@ -55,6 +55,8 @@ configure_file(doc/julian-demo.1.in ${JULIAN_MAN_PAGE} @ONLY)
 # file's name in the source tree, and the version it writes as <version>
 # becomes this one. A Debian package has the licence as `copyright`.
 file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
+# The notes to the README's own readers (which blocks a test runs) go too.
+string(REGEX REPLACE "[ ]*<!--[^>]*-->\n" "" readme "${readme}")
 string(REGEX REPLACE "!\\[[^]]*\\]\\([^)]+\\)\n\n" "" readme "${readme}")
 string(REGEX MATCHALL "\\[[^]]*\\]\\([^)#:][^):]*\\)" links "${readme}")
 foreach(link IN LISTS links)
@@ -69,19 +71,14 @@ foreach(link IN LISTS links)
 endforeach()
 string(REPLACE "<version>" "${PROJECT_VERSION}" readme "${readme}")
 string(REPLACE "[LICENSE](LICENSE)" "[copyright](copyright)" debian_readme "${readme}")
-# Written only when changed, so that a configure does not compress it again.
-function(julian_write_changed path content)
-  if(EXISTS ${path})
-    file(READ ${path} old)
-    if(old STREQUAL content)
-      return()
-    endif()
-  endif()
-  file(WRITE ${path} "${content}")
-endfunction()
+# Written only when changed, so that a configure does not compress them again.
 set(JULIAN_README ${PROJECT_BINARY_DIR}/README.md)
-julian_write_changed(${JULIAN_README} "${readme}")
-julian_write_changed(${PROJECT_BINARY_DIR}/debian/README.md "${debian_readme}")
+file(WRITE ${JULIAN_README}.new "${readme}")
+file(WRITE ${PROJECT_BINARY_DIR}/debian/README.md.new "${debian_readme}")
+foreach(written IN ITEMS ${JULIAN_README} ${PROJECT_BINARY_DIR}/debian/README.md)
+  file(COPY_FILE ${written}.new ${written} ONLY_IF_DIFFERENT)
+  file(REMOVE ${written}.new)
+endforeach()
 
 # Compressed as they are installed: the manual page, and the Debian
 # package's README and changelog (Debian's documentation over a few

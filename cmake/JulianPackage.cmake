@@ -31,11 +31,7 @@ set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-# CMake 3.25's DEB generator knows no Multi-Arch field; it writes each field
-# as "Name: value" on a line, and Priority is followed by further fields, so
-# the field goes in on the line after it. foreign: the program serves a
-# system of any architecture alike.
-set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional\nMulti-Arch: foreign")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # A Debian package documents itself in /usr/share/doc/julian-demo: the
@@ -69,5 +65,16 @@ set(CPACK_JULIAN_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_JULIAN_PROGRAM ${CMAKE_INSTALL_BINDIR}/julian-demo)
 set(CPACK_JULIAN_STRIP ${CMAKE_STRIP})
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianFiles.cmake)
+
+# The release archive: `cmake --build <build folder> --target package_source`
+# makes julian-demo-<version>.tar.gz of the files git tracks
+# (cmake/ReleaseArchive.cmake writes it). CPack's own staging copy of the
+# source folder is left empty, since that script replaces what CPack packs.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION})
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/release-staging)
+set(CPACK_SOURCE_INSTALLED_DIRECTORIES "${PROJECT_BINARY_DIR}/release-staging;/")
+set(CPACK_JULIAN_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/ReleaseArchive.cmake)
 
 include(CPack)

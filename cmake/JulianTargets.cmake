@@ -6,19 +6,15 @@ include(CheckLinkerFlag)
 # copies where the compiler knows the sizes (which needs optimisation).
 # Programs are position-independent already, as the compiler makes them.
 # -DJULIAN_HARDENING=OFF builds without, to measure what it costs.
-if(NOT DEFINED JULIAN_HARDENING)
-  set(JULIAN_HARDENING OFF)
-  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-    set(JULIAN_HARDENING ON)
-  endif()
+set(hardening_default OFF)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  set(hardening_default ON)
 endif()
+option(JULIAN_HARDENING "Debian's usual hardening (stack protector, _FORTIFY_SOURCE)" ${hardening_default})
 
 # The settings every target of the project gets.
 function(julian_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
-  if(JULIAN_WARNINGS_AS_ERRORS)
-    target_compile_options(${target} PRIVATE -Werror)
-  endif()
   if(JULIAN_HARDENING)
     target_compile_options(${target} PRIVATE -fstack-protector-strong)
     target_compile_definitions(${target} PRIVATE
@@ -98,7 +94,6 @@ function(julian_link_as_program target)
     endif()
   endif()
   if(JULIAN_LINKER_GC_SECTIONS)
-    target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
     target_link_options(${target} PRIVATE -Wl,--gc-sections)
   endif()
   if(JULIAN_LINKER_AS_NEEDED)

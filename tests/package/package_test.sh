@@ -47,9 +47,9 @@ check "the package holds the program, its manual page and its documentation" sam
   "$(dpkg-deb -c "$deb" | awk '{ print $6 }')"
 
 field() { dpkg-deb -f "$deb" "$1"; }
-check "control: Package, Version, Architecture, Multi-Arch, Section, Priority" same_text \
-  "julian-demo $version $arch foreign utils optional" \
-  "$(field Package) $(field Version) $(field Architecture) $(field Multi-Arch) $(field Section) $(field Priority)"
+check "control: Package, Version, Architecture, Section, Priority" same_text \
+  "julian-demo $version $arch utils optional" \
+  "$(field Package) $(field Version) $(field Architecture) $(field Section) $(field Priority)"
 depends=$(field Depends)
 if [[ $depends =~ ^libc6\ \(\>=\ [0-9.]+\)$ ]]; then
   pass "control: Depends on the C library alone, as dpkg-shlibdeps found ($depends)"
