@@ -6,12 +6,13 @@
 
 #include "frame/fatal_error.h"
 #include "values/bit_cast.h"
+#include "values/wide_integer.h"
 
 namespace values::soft {
 namespace {
 
-// The compilers' 128-bit integer, for exact products, quotients and sums.
-using Bits128 = __uint128_t;
+// For exact products, quotients and sums.
+using Bits128 = Unsigned128;
 
 [[noreturn]] void Overflow() {
   frame::Raise(frame::ErrorNumber::Overflow);
@@ -75,7 +76,7 @@ Rounded RoundToFormat(const Format& format, const Unrounded& x) {
     if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
   }  // else below half the least subnormal: 0
   int exponent = last;
-  if (kept >> format.Precision != 0) {  // carried out of the top: 2^p = 2^(p-1) x 2
+  if ((kept >> format.Precision) != 0) {  // carried out of the top: 2^p = 2^(p-1) x 2
     kept >>= 1;
     ++exponent;
   }
@@ -188,7 +189,7 @@ WideValue Divide(WideValue a, WideValue b) {
   Bits128 quotient = dividend / y.Significand;
   Bits128 remainder = dividend % y.Significand;
   int exponent = x.Exponent - y.Exponent - 64;
-  if (quotient >> 64 == 0) {
+  if ((quotient >> 64) == 0) {
     remainder <<= 1;
     quotient <<= 1;
     if (remainder >= y.Significand) {
