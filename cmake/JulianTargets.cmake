@@ -19,6 +19,13 @@ function(julian_target_defaults target)
   if(JULIAN_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # The clock read as 64-bit time where the C library also has the 32-bit
+  # kind (glibc on i386 and armhf: 32 bits end in January 2038), which glibc
+  # gives only with 64-bit file offsets; on 64-bit targets both are 64 bits
+  # already and nothing changes.
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    target_compile_definitions(${target} PRIVATE _TIME_BITS=64 _FILE_OFFSET_BITS=64)
+  endif()
   if(JULIAN_HARDENING)
     target_compile_options(${target} PRIVATE -fstack-protector-strong)
     target_compile_definitions(${target} PRIVATE

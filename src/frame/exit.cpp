@@ -32,12 +32,12 @@ void ReportFatalError(const FatalError& error) noexcept {
 }
 
 void ReportWriteFailure(const WriteFailure& failure) noexcept {
+  ReportSystemFailure(std::string("cannot write to ").append(failure.Destination), failure.Error);
+}
+
+void ReportSystemFailure(std::string_view action, int error) noexcept {
   std::string line(kProgramName);
-  line.append("cannot write to ")
-      .append(failure.Destination)
-      .append(": ")
-      .append(SystemErrorText(failure.Error))
-      .append("\n");
+  line.append(action).append(": ").append(SystemErrorText(error)).append("\n");
   SayOnStandardError(line);
 }
 

@@ -10,6 +10,8 @@ namespace {
 // milliseconds since 1970, as Date.now() gives), as faketime does for a
 // program on Linux. JavaScript's own Date is read, not the C library's
 // time(), whose 32 bits end in 2038.
+// Its instant is Date.now() or the page's date field (years 1000 to 9999),
+// each with a local date, so this clock raises no ClockFailure.
 // clang-format off
 EM_JS(int, LocalDateOnPage, (), {
   const now = new Date(Module.julianNow ? Module.julianNow() : Date.now());

@@ -38,6 +38,16 @@ RunObject<console::MemoryDisplay> unseen;
 RunObject<console::TerminalDisplay> shown;
 RunObject<console::FileOutput> standardOutput;
 
+// A run that stops leaves what it printed on the screen, and hands the
+// terminal back in order before the message explains.
+void CloseScreenAfterStop() noexcept {
+  try {
+    console::CloseScreen();
+  } catch (const frame::WriteFailure& failure) {
+    frame::ReportWriteFailure(failure);
+  }
+}
+
 }  // namespace
 
 int RunProgram(DateSource& dates) {
@@ -57,15 +67,13 @@ int RunProgram(DateSource& dates) {
     RunReport(dates);
     console::EndRun();
   } catch (const frame::FatalError& error) {
-    // What the run printed before it stopped stays on the screen, and the
-    // terminal is handed back in order, before the message explains.
-    try {
-      console::CloseScreen();
-    } catch (const frame::WriteFailure& failure) {
-      frame::ReportWriteFailure(failure);
-    }
+    CloseScreenAfterStop();
     frame::ReportFatalError(error);
     return frame::kStatusFatalError;
+  } catch (const ClockFailure& failure) {
+    CloseScreenAfterStop();
+    frame::ReportSystemFailure("cannot read the clock", failure.Error);
+    return frame::kStatusClockFailed;
   } catch (const frame::WriteFailure& failure) {
     frame::ReportWriteFailure(failure);
     return frame::kStatusOutputFailed;

@@ -20,9 +20,16 @@ class DateSource {
   virtual CalendarDate Today() = 0;
 };
 
+// A clock that could not say what day it is: the run stops rather than
+// show a date it made up. `Error` is the system's error number (errno).
+struct ClockFailure {
+  int Error;
+};
+
 // Today's local date from the system's clock and time zone, read afresh at
 // every call: through the C library on POSIX systems (report/clock_posix.cpp),
-// from Windows' local time on Windows (report/clock_windows.cpp).
+// from Windows' local time on Windows (report/clock_windows.cpp). Throws
+// ClockFailure when the C library cannot give the time or its local date.
 class SystemClock final : public DateSource {
  public:
   CalendarDate Today() override;

@@ -7,12 +7,13 @@
 #include "frame/fatal_error.h"
 #include "values/bit_cast.h"
 #include "values/wide.h"
+#include "values/wide_integer.h"
 
 namespace values::soft {
 namespace {
 
-// The compilers' 128-bit integer, for exact products, quotients and sums.
-using Bits128 = __uint128_t;
+// For exact products, quotients and sums.
+using Bits128 = Unsigned128;
 
 [[noreturn]] void Overflow() {
   frame::Raise(frame::ErrorNumber::Overflow);

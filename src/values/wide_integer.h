@@ -1,0 +1,127 @@
+// The 128-bit unsigned integer in which the software wide format works its
+// exact products, quotients and sums.
+//
+// It is the compiler's own where the compiler has one. 32-bit GCC has none,
+// so there it is PortableUnsigned128: two 64-bit words with the operations
+// the software form uses, worked as the compiler's would work them, modulo
+// 2^128. A build may take the portable form everywhere with
+// JULIAN_PORTABLE_WIDE_INTEGER, so that machines with the compiler's form
+// can test it against the hardware too.
+#pragma once
+
+#include <bit>
+#include <compare>
+#include <cstdint>
+
+namespace values::soft {
+
+class PortableUnsigned128 {
+ public:
+  constexpr PortableUnsigned128() = default;
+  // Implicit, as a narrower integer widens to the compiler's.
+  constexpr PortableUnsigned128(std::uint64_t low) : low_(low) {}
+
+  constexpr explicit operator std::uint64_t() const { return low_; }
+
+  friend constexpr bool operator==(const PortableUnsigned128&,
+                                   const PortableUnsigned128&) = default;
+  // The high word first: the words order as the numbers do.
+  friend constexpr std::strong_ordering operator<=>(const PortableUnsigned128&,
+                                                    const PortableUnsigned128&) = default;
+
+  // Shifts by 0 to 127 places, as for the compiler's integer.
+  friend constexpr PortableUnsigned128 operator<<(PortableUnsigned128 x, int count) {
+    if (count == 0) return x;
+    if (count >= 64) return {x.low_ << (count - 64), 0};
+    return {x.high_ << count | x.low_ >> (64 - count), x.low_ << count};
+  }
+  friend constexpr PortableUnsigned128 operator>>(PortableUnsigned128 x, int count) {
+    if (count == 0) return x;
+    if (count >= 64) return {0, x.high_ >> (count - 64)};
+    return {x.high_ >> count, x.low_ >> count | x.high_ << (64 - count)};
+  }
+
+  friend constexpr PortableUnsigned128 operator&(PortableUnsigned128 a, PortableUnsigned128 b) {
+    return {a.high_ & b.high_, a.low_ & b.low_};
+  }
+  friend constexpr PortableUnsigned128 operator|(PortableUnsigned128 a, PortableUnsigned128 b) {
+    return {a.high_ | b.high_, a.low_ | b.low_};
+  }
+
+  friend constexpr PortableUnsigned128 operator+(PortableUnsigned128 a, PortableUnsigned128 b) {
+    const std::uint64_t low = a.low_ + b.low_;
+    return {a.high_ + b.high_ + (low < a.low_ ? 1 : 0), low};
+  }
+  friend constexpr PortableUnsigned128 operator-(PortableUnsigned128 a, PortableUnsigned128 b) {
+    return {a.high_ - b.high_ - (a.low_ < b.low_ ? 1 : 0), a.low_ - b.low_};
+  }
+
+  // The low 128 bits of the product. The low words' product is taken whole
+  // from 32-bit halves, each partial product and sum within 64 bits; the
+  // cross products only reach the high word.
+  friend constexpr PortableUnsigned128 operator*(PortableUnsigned128 a, PortableUnsigned128 b) {
+    constexpr std::uint64_t kHalf = 0xFFFFFFFF;
+    const std::uint64_t aLow = a.low_ & kHalf, aHigh = a.low_ >> 32;
+    const std::uint64_t bLow = b.low_ & kHalf, bHigh = b.low_ >> 32;
+    const std::uint64_t lowLow = aLow * bLow;
+    const std::uint64_t middle = (lowLow >> 32) + (aHigh * bLow & kHalf) + aLow * bHigh;
+    const std::uint64_t high =
+        aHigh * bHigh + (aHigh * bLow >> 32) + (middle >> 32) + a.high_ * b.low_ + a.low_ * b.high_;
+    return {high, middle << 32 | (lowLow & kHalf)};
+  }
+
+  constexpr PortableUnsigned128& operator<<=(int count) { return *this = *this << count; }
+  constexpr PortableUnsigned128& operator>>=(int count) { return *this = *this >> count; }
+  constexpr PortableUnsigned128& operator|=(PortableUnsigned128 x) { return *this = *this | x; }
+  constexpr PortableUnsigned128& operator+=(PortableUnsigned128 x) { return *this = *this + x; }
+  constexpr PortableUnsigned128& operator-=(PortableUnsigned128 x) { return *this = *this - x; }
+  constexpr PortableUnsigned128& operator++() { return *this += 1; }
+
+ private:
+  constexpr PortableUnsigned128(std::uint64_t high, std::uint64_t low) : high_(high), low_(low) {}
+
+  std::uint64_t high_ = 0;
+  std::uint64_t low_ = 0;
+};
+
+struct PortableDivision {
+  PortableUnsigned128 Quotient;
+  std::uint64_t Remainder;
+};
+
+// Long division by a nonzero divisor below 2^64 (the software form divides
+// by a significand), one quotient bit at a time from the dividend's leading
+// bit down. The running remainder stays below the divisor; doubled, it may
+// pass 2^64 by the one bit `carry`, and is then surely at least the divisor,
+// so the subtraction (modulo 2^64) leaves it below the divisor again.
+constexpr PortableDivision DivideWithRemainder(PortableUnsigned128 a, std::uint64_t divisor) {
+  const auto high = static_cast<std::uint64_t>(a >> 64);
+  const int length = high != 0 ? 128 - std::countl_zero(high)
+                               : 64 - std::countl_zero(static_cast<std::uint64_t>(a));
+  PortableUnsigned128 quotient;
+  std::uint64_t remainder = 0;
+  for (int bit = length - 1; bit >= 0; --bit) {
+    const bool carry = remainder >> 63 != 0;
+    remainder = remainder << 1 | (static_cast<std::uint64_t>(a >> bit) & 1);
+    if (carry || remainder >= divisor) {
+      remainder -= divisor;
+      quotient |= PortableUnsigned128{1} << bit;
+    }
+  }
+  return {quotient, remainder};
+}
+
+constexpr PortableUnsigned128 operator/(PortableUnsigned128 a, std::uint64_t divisor) {
+  return DivideWithRemainder(a, divisor).Quotient;
+}
+constexpr PortableUnsigned128 operator%(PortableUnsigned128 a, std::uint64_t divisor) {
+  return DivideWithRemainder(a, divisor).Remainder;
+}
+
+#if defined(__SIZEOF_INT128__) && !JULIAN_PORTABLE_WIDE_INTEGER
+using Unsigned128 = __uint128_t;
+#else
+using Unsigned128 = PortableUnsigned128;
+#endif
+
+}  // namespace values::soft
