@@ -34,9 +34,11 @@ set(CMAKE_C_COMPILER ${triple}-gcc)
 set(CMAKE_CXX_COMPILER ${triple}-g++)
 # On a fresh machine the developer presets' configure step brings the cross
 # toolchain and the emulator, with the test packages, before the compiler is
-# first needed.
+# first needed (once, though CMake reads this file more than once).
 find_program(JULIAN_CROSS_COMPILER ${CMAKE_CXX_COMPILER})
-if(NOT JULIAN_CROSS_COMPILER)
+get_property(provided GLOBAL PROPERTY JULIAN_CROSS_TOOLCHAIN_PROVIDED)
+if(NOT JULIAN_CROSS_COMPILER AND NOT provided)
+  set_property(GLOBAL PROPERTY JULIAN_CROSS_TOOLCHAIN_PROVIDED ON)
   include(${CMAKE_CURRENT_LIST_DIR}/JulianTestPackages.cmake)
   julian_provide_test_packages(${CMAKE_CURRENT_LIST_DIR}/../tests/packages.txt)
 endif()
