@@ -22,9 +22,19 @@ CalendarDate LocalDateOf(std::time_t now, int timeError) {
 }
 
 CalendarDate SystemClock::Today() {
-  errno = 0;
-  const std::time_t now = std::time(nullptr);
-  return LocalDateOf(now, errno);
+  std::time_t now = std::time(nullptr);
+  int timeError = 0;
+  if (now == static_cast<std::time_t>(-1)) {
+    // Only errno tells a failure from the last second of 1969, and it may
+    // hold any earlier call's error: read the clock again with it cleared.
+    // A clock that gives a time never touches errno: binding
+    // __errno_location costs every run 807 instructions (161,225 on a
+    // terminal, 1.35 x the floor, at the limit).
+    errno = 0;
+    now = std::time(nullptr);
+    timeError = errno;
+  }
+  return LocalDateOf(now, timeError);
 }
 
 }  // namespace report

@@ -77,7 +77,7 @@ Rounded RoundToFormat(const Format& format, const Unrounded& x) {
     if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
   }  // else below half the least subnormal: 0
   int exponent = last;
-  if (kept >> format.Precision != 0) {  // carried out of the top: 2^p = 2^(p-1) x 2
+  if ((kept >> format.Precision) != 0) {  // carried out of the top: 2^p = 2^(p-1) x 2
     kept >>= 1;
     ++exponent;
   }
@@ -190,7 +190,7 @@ WideValue Divide(WideValue a, WideValue b) {
   Bits128 quotient = dividend / y.Significand;
   Bits128 remainder = dividend % y.Significand;
   int exponent = x.Exponent - y.Exponent - 64;
-  if (quotient >> 64 == 0) {
+  if ((quotient >> 64) == 0) {
     remainder <<= 1;
     quotient <<= 1;
     if (remainder >= y.Significand) {

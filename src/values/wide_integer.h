@@ -9,7 +9,6 @@
 // can test it against the hardware too.
 #pragma once
 
-#include <bit>
 #include <compare>
 #include <cstdint>
 
@@ -89,26 +88,27 @@ struct PortableDivision {
   std::uint64_t Remainder;
 };
 
-// Long division by a nonzero divisor below 2^64 (the software form divides
-// by a significand), one quotient bit at a time from the dividend's leading
-// bit down. The running remainder stays below the divisor; doubled, it may
-// pass 2^64 by the one bit `carry`, and is then surely at least the divisor,
-// so the subtraction (modulo 2^64) leaves it below the divisor again.
+// Division by a nonzero divisor below 2^64 (the software form divides by a
+// significand), as on paper: the high word by the machine's own division,
+// then its remainder, below the divisor, followed by the low word's bits one
+// at a time. Doubled, the running remainder may pass 2^64 by the one bit
+// `carry`; it is then surely at least the divisor, and the subtraction
+// (modulo 2^64) leaves it below the divisor again.
 constexpr PortableDivision DivideWithRemainder(PortableUnsigned128 a, std::uint64_t divisor) {
   const auto high = static_cast<std::uint64_t>(a >> 64);
-  const int length = high != 0 ? 128 - std::countl_zero(high)
-                               : 64 - std::countl_zero(static_cast<std::uint64_t>(a));
-  PortableUnsigned128 quotient;
-  std::uint64_t remainder = 0;
-  for (int bit = length - 1; bit >= 0; --bit) {
+  const auto low = static_cast<std::uint64_t>(a);
+  std::uint64_t remainder = high % divisor;
+  std::uint64_t quotient = 0;
+  for (int bit = 63; bit >= 0; --bit) {
     const bool carry = remainder >> 63 != 0;
-    remainder = remainder << 1 | (static_cast<std::uint64_t>(a >> bit) & 1);
+    remainder = remainder << 1 | (low >> bit & 1);
+    quotient <<= 1;
     if (carry || remainder >= divisor) {
       remainder -= divisor;
-      quotient |= PortableUnsigned128{1} << bit;
+      quotient |= 1;
     }
   }
-  return {quotient, remainder};
+  return {PortableUnsigned128{high / divisor} << 64 | quotient, remainder};
 }
 
 constexpr PortableUnsigned128 operator/(PortableUnsigned128 a, std::uint64_t divisor) {
