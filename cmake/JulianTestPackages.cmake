@@ -1,18 +1,22 @@
 # The test packages: tests/install_packages.sh installs those of the list that
 # are missing, as root where the machine has apt-get, unless
 # JULIAN_INSTALL_TEST_PACKAGES is off here or false in the environment;
-# otherwise it prints the command that installs them. The AArch64 build
-# adds the arm64 libraries that its tests link; the other cross builds check
-# nothing here. On a machine without dpkg nothing is checked: the feature
-# summary names what is missing.
+# otherwise it prints the command that installs them. A cross build for
+# another Linux architecture adds the list's lines for its Debian
+# architecture (its toolchain, the emulator, and for AArch64 the arm64
+# libraries that its tests link); the Windows and web builds check nothing
+# here. On a machine without dpkg nothing is checked: the feature summary
+# names what is missing.
 function(julian_provide_test_packages list_file)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
   set(options)
-  if(CMAKE_CROSSCOMPILING)
-    if(NOT (CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64"))
-      return()
-    endif()
-    list(APPEND options --arm64)
+  # JULIAN_DEBIAN_ARCH names the architecture of a cross build for Linux
+  # (cmake/linux-cross.cmake), which calls this before the compilers are
+  # known when its cross toolchain is missing.
+  if(JULIAN_DEBIAN_ARCH)
+    list(APPEND options --arch ${JULIAN_DEBIAN_ARCH})
+  elseif(CMAKE_CROSSCOMPILING)
+    return()
   endif()
   if(NOT JULIAN_INSTALL_TEST_PACKAGES)
     list(APPEND options --no-install)

@@ -4,12 +4,14 @@
 # list them as installed. The developer presets' configure step and .ci/run
 # both call it.
 #
-#   tests/install_packages.sh [--arm64] [--no-install] [PACKAGE...]
+#   tests/install_packages.sh [--arch ARCH]... [--no-install] [PACKAGE...]
 #
-#   --arm64       also the list's PACKAGE:arm64 lines, the libraries that the
-#                 AArch64 build's tests link, which need arm64 among dpkg's
-#                 architectures
+#   --arch ARCH   also the list's lines for the cross build for the Debian
+#                 architecture ARCH, or for every one of them with `any`
 #   --no-install  only say what is missing, and the command that installs it
+#
+# A package of another architecture (PACKAGE:ARCH, as the AArch64 build's
+# arm64 libraries) is installed once dpkg takes that architecture.
 #
 # It installs only as root, where apt-get exists, and not when the
 # environment variable JULIAN_INSTALL_TEST_PACKAGES is false as CMake reads
@@ -22,16 +24,18 @@
 set -uo pipefail
 
 list=$(dirname "${BASH_SOURCE[0]}")/packages.txt
-arm64=false
+arches=()
 install=true
 names=()
-for argument in "$@"; do
-  case $argument in
-    --arm64) arm64=true ;;
+usage="usage: $0 [--arch ARCH]... [--no-install] [PACKAGE...]"
+while (($#)); do
+  case $1 in
+    --arch) (($# >= 2)) || { echo "$usage" >&2; exit 2; }; arches+=("$2"); shift ;;
     --no-install) install=false ;;
-    -*) echo "usage: $0 [--arm64] [--no-install] [PACKAGE...]" >&2; exit 2 ;;
-    *) names+=("$argument") ;;
+    -*) echo "$usage" >&2; exit 2 ;;
+    *) names+=("$1") ;;
   esac
+  shift
 done
 case ${JULIAN_INSTALL_TEST_PACKAGES-ON} in
   [Oo][Ff][Ff] | 0 | [Nn][Oo] | [Ff][Aa][Ll][Ss][Ee] | [Nn] | '') install=false ;;
@@ -39,10 +43,19 @@ esac
 
 command -v dpkg-query >/dev/null || exit 0
 
-# The list: a package a line; a line naming PACKAGE:arm64 is for the AArch64
-# build only.
-while read -r name; do
-  if [[ $name != *:arm64 ]] || $arm64; then names+=("$name"); fi
+# The list: a package a line; a line ending in [ARCH ...] is for the cross
+# builds for those Debian architectures only.
+wanted=" ${arches[*]} "
+while read -r name builds; do
+  take=true
+  if [[ -n $builds ]]; then
+    take=false
+    builds=${builds#[}
+    for build in ${builds%]}; do
+      [[ $wanted == *" $build "* || $wanted == *" any "* ]] && take=true
+    done
+  fi
+  $take && names+=("$name")
 done < <(grep -E '^[a-z0-9]' "$list")
 
 # "name:architecture" for each package that dpkg has installed; a name in
@@ -57,17 +70,22 @@ for name in "${names[@]}"; do
 done
 ((${#missing[@]})) || exit 0
 
-# The arm64 libraries need dpkg to take arm64 packages, and apt-get the
-# archive's arm64 lists.
-new_architecture=false
-if $arm64 && ! dpkg --print-foreign-architectures | grep -qx arm64; then
-  new_architecture=true
-fi
+# A package of another architecture needs dpkg to take that architecture,
+# and apt-get the archive's lists of it.
+foreign=" $(dpkg --print-foreign-architectures | tr '\n' ' ') "
+new_arches=()
+for name in "${missing[@]}"; do
+  [[ $name == *:* ]] || continue
+  arch=${name#*:}
+  [[ $arch == "$native" || $foreign == *" $arch "* || " ${new_arches[*]} " == *" $arch "* ]] ||
+    new_arches+=("$arch")
+done
 
 if ! $install || [[ $(id -u) != 0 ]] || ! command -v apt-get >/dev/null; then
   how="sudo apt-get install --no-install-recommends ${missing[*]}"
-  if $new_architecture; then
-    how="sudo dpkg --add-architecture arm64 && sudo apt-get update && $how"
+  if ((${#new_arches[@]})); then
+    how="sudo apt-get update && $how"
+    for arch in "${new_arches[@]}"; do how="sudo dpkg --add-architecture $arch && $how"; done
   fi
   echo "Packages missing; to install them: $how"
   exit 1
@@ -77,8 +95,8 @@ echo "Installing the missing packages: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 # Another apt-get on the machine holds dpkg's lock for a while: wait for it.
 apt=(apt-get -qq -o DPkg::Lock::Timeout=600)
-if $new_architecture; then
-  dpkg --add-architecture arm64
+if ((${#new_arches[@]})); then
+  for arch in "${new_arches[@]}"; do dpkg --add-architecture "$arch"; done
   "${apt[@]}" update >/dev/null 2>&1
 fi
 # apt-get's own words are shown only when it fails.

@@ -35,10 +35,12 @@ chmod +x "$work/bin/"*
 
 # Every package of the list as dpkg names it once installed: a package of
 # the machine's own architecture qualified (Multi-Arch: same) or not, one
-# for all architectures as such.
-native=$(grep -E '^[a-z0-9]' "$list" | grep -v ':arm64$')
-arm64=$(grep -E '^[a-z0-9]+.*:arm64$' "$list")
+# for all architectures as such; those of the cross builds apart.
+packages=$(grep -E '^[a-z0-9]' "$list")
+native=$(grep -v ' \[' <<<"$packages")
 everything=$(sed -e '1s/$/:all/' -e '2,$s/$/:amd64/' <<<"$native")
+arm64=$(sed -n 's/^\([^ ]*:arm64\) \[.*/\1/p' <<<"$packages")
+cross_tools=$(sed -n 's/^\([^ :]*\) \[.*/\1:amd64/p' <<<"$packages")
 
 # runs_as INSTALLED FOREIGN UID APT SETTING OPTIONS STATUS SAID RAN: with
 # what is installed, arm64 foreign or not, the uid, apt-get working or
@@ -68,16 +70,31 @@ runs_as() {
   return 1
 }
 
-without_mpfr=$(grep -vx 'libmpfr-dev:amd64' <<<"$everything")
-all_arm64=$(printf '%s\n%s' "$everything" "$arm64")
+# log_lacks WORDS: the last run ran nothing that names WORDS.
+log_lacks() {
+  ! grep -F -- "$1" "$work/log"
+}
 
-check "all installed (M-A same ones qualified), the arm64 lines left out: nothing said or run" runs_as \
-  "$everything" "" 0 works - "" 0 "" ""
-check "with --arm64 the arm64 lines too, once arm64 is added to dpkg" runs_as \
-  "$everything" "" 0 works - "--arm64" 0 "Installing the missing packages: libmpfr-dev:arm64" \
+without_mpfr=$(grep -vx 'libmpfr-dev:amd64' <<<"$everything")
+all_cross=$(printf '%s\n%s\n%s' "$everything" "$cross_tools" "$arm64")
+without_s390x=$(grep -vx 'g++-s390x-linux-gnu:amd64' <<<"$all_cross")
+
+check "all installed (M-A same ones qualified), the cross builds' lines left out: nothing said or run" \
+  runs_as "$everything" "" 0 works - "" 0 "" ""
+check "with --arch arm64 its lines too, once arm64 is added to dpkg" runs_as \
+  "$everything" "" 0 works - "--arch arm64" 0 \
+  "Installing the missing packages: qemu-user g++-aarch64-linux-gnu libmpfr-dev:arm64" \
   "dpkg --add-architecture arm64"
+check "with --arch s390x its toolchain alone, and dpkg left as it is" runs_as \
+  "$everything" "" 0 works - "--arch s390x" 0 \
+  "Installing the missing packages: qemu-user g++-s390x-linux-gnu" \
+  "install -y --no-install-recommends qemu-user g++-s390x-linux-gnu;"
+check "... and no architecture added to dpkg for them" log_lacks "add-architecture"
+check "--arch any: every cross build's lines" runs_as \
+  "$without_s390x" "arm64" 1000 works - "--arch any" 1 \
+  "sudo apt-get install --no-install-recommends g++-s390x-linux-gnu" ""
 check "all installed with arm64: nothing said or run" runs_as \
-  "$all_arm64" "arm64" 0 works - "--arm64" 0 "" ""
+  "$all_cross" "arm64" 0 works - "--arch arm64 --arch armhf" 0 "" ""
 check "a missing one installed as root" runs_as \
   "$without_mpfr" "" 0 works - "" 0 "Installing the missing packages: libmpfr-dev" \
   "install -y --no-install-recommends libmpfr-dev"
@@ -95,7 +112,8 @@ check "and the option" runs_as \
 check "an extra package named on the command line" runs_as \
   "$everything" "" 1000 works - "wine64" 1 "--no-install-recommends wine64" ""
 check "without arm64 in dpkg: the command adds it first" runs_as \
-  "$everything" "" 1000 works - "--arm64" 1 "sudo dpkg --add-architecture arm64 && sudo apt-get update" ""
+  "$everything" "" 1000 works - "--arch arm64" 1 \
+  "sudo dpkg --add-architecture arm64 && sudo apt-get update" ""
 check "apt-get failing: status 2 and its words" runs_as \
   "$without_mpfr" "" 0 fails - "" 2 "E: Unable to locate package" "install"
 
