@@ -1,29 +1,27 @@
-// The page itself, the built single file opened from file:// in Debian's
-// chromium, headless, driven through playwright-core: at fixed instants and
-// zones, the report's rows, every cell's colours and the cursor; the date
-// field and the screen choice, each changing the next run; no page error,
-// no console error (a refused security policy shows there) and no request
-// for anything but the file; and a fatal error's line below the screen, in
-// the same page made from the faults program, and the status and words of a
-// run that an exception left uncaught.
+// The page itself, the built single file opened from file:// in one of three
+// engines (tests/web/engines.mjs): at fixed instants and zones, the report's
+// rows, every cell's colours and the cursor; the date field and the screen
+// choice, each changing the next run; no page error, no console error, no
+// refusal by the security policy and no request for anything but the file;
+// and a fatal error's line below the screen, in the same page made from the
+// faults program, and the status and words of a run that an exception left
+// uncaught. A check that the engine cannot make is skipped, saying why.
 //
-//   node page_test.mjs PAGE.html NODE_MODULES OVERFLOW_PAGE.html UNCAUGHT_PAGE.html
+//   node page_test.mjs chromium|firefox|webkit PAGE.html NODE_MODULES OVERFLOW_PAGE.html UNCAUGHT_PAGE.html
 //
-// Exits 77 (skipped) when chromium is missing.
-import {spawnSync} from "node:child_process";
-import {createRequire} from "node:module";
-import {join} from "node:path";
+// Exits 77 (skipped) when the engine's browser is missing, naming its package.
 import {pathToFileURL} from "node:url";
 import test from "node:test";
 import assert from "node:assert/strict";
+import {startEngine} from "./engines.mjs";
 
-const [pagePath, modules, overflowPagePath, uncaughtPagePath] = process.argv.slice(2);
-const which = spawnSync("sh", ["-c", "command -v chromium"], {encoding: "utf8"});
-if (which.status !== 0) {
-  console.log("skipped: install the Debian package chromium");
+const [engineName, pagePath, modules, overflowPagePath, uncaughtPagePath] = process.argv.slice(2);
+const engine = await startEngine(engineName, modules);
+if (engine.missing) {
+  console.log(`skipped: ${engine.missing}`);
   process.exit(77);
 }
-const {chromium} = createRequire(join(modules, "x.js"))("playwright-core");
+test.after(() => engine.close());
 
 // The report of 31 December 2024, row by row from row 1, between bars so that
 // trailing spaces show. Every character between the bars is green on black.
@@ -60,29 +58,11 @@ const kGreen = 2;
 const kLightGrey = 7;
 const kBlack = 0;
 
-const browser = await chromium.launch({
-  executablePath: which.stdout.trim(),
-  args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync"],
-});
-test.after(() => browser.close());
-
-// The page at a fixed instant in a zone, with every request, page error and
-// console error it makes recorded.
-async function openPage(path, instant, zone) {
-  const context = await browser.newContext({timezoneId: zone});
-  const page = await context.newPage();
-  const seen = {requests: [], errors: []};
-  page.on("request", (request) => seen.requests.push(request.url()));
-  page.on("pageerror", (error) => seen.errors.push(String(error)));
-  page.on("console", (message) => {
-    if (message.type() === "error") seen.errors.push(message.text());
-  });
-  await page.clock.setFixedTime(new Date(instant));
-  const url = pathToFileURL(path).href;
-  await page.goto(url);
-  await runs(page, 1);
-  return {page, seen, url, close: () => context.close()};
+// The page at a fixed instant in a zone, once its first run has ended.
+async function openPage(path, instant, zone, options) {
+  const opened = await engine.openPage(path, instant, zone, options);
+  await runs(opened.page, 1);
+  return opened;
 }
 
 // Waits until the page has finished `count` runs.
@@ -138,9 +118,10 @@ function expectReport(shown, report) {
   assert.equal(shown.cursorDrawnOnRow, 12, "the cursor drawn");
 }
 
-function expectNothingElse(opened) {
-  assert.deepEqual(opened.seen.errors, []);
-  assert.deepEqual(opened.seen.requests, [opened.url], "no request but the file itself");
+async function expectNothingElse(opened) {
+  const seen = await opened.seen();
+  assert.deepEqual(seen.errors, []);
+  assert.deepEqual(seen.requests, [opened.url], "no request but the file itself");
 }
 
 test("the report of the visitor's day, in the visitor's zone", async (t) => {
@@ -163,7 +144,7 @@ test("the report of the visitor's day, in the visitor's zone", async (t) => {
           () => /GREGORIAN > JULIAN > GREGORIAN DEMO PROGRAM/.test(
               document.querySelector(".xterm-accessibility-tree").textContent),
           null, {timeout: 5000});
-      expectNothingElse(opened);
+      await expectNothingElse(opened);
       await opened.close();
     });
   }
@@ -189,7 +170,7 @@ test("the date field sets the next run's day, and Today goes back", async () => 
   await opened.page.click("#today");
   await runs(opened.page, 5);
   expectReport(await picture(opened.page), kReport20241231);
-  expectNothingElse(opened);
+  await expectNothingElse(opened);
   await opened.close();
 });
 
@@ -212,7 +193,7 @@ test("the screen choice is the next run's terminal size", async () => {
   await opened.page.selectOption("#screen-size", "80x25");
   await runs(opened.page, 5);
   expectReport(await picture(opened.page), kReport20241231);
-  expectNothingElse(opened);
+  await expectNothingElse(opened);
   await opened.close();
 });
 
@@ -223,24 +204,24 @@ test("a fatal error's line and status show below the screen", async () => {
   assert.equal(await opened.page.textContent("#outcome"), "Exit status 1.");
   // The heading was printed before the fault, and stays.
   assert.equal((await picture(opened.page)).rows[0], rowsOf(kReport20241231)[0]);
-  expectNothingElse(opened);
+  await expectNothingElse(opened);
   await opened.close();
 });
 
-test("a browser without WebAssembly is told so in words", async () => {
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  await page.addInitScript(() => delete window.WebAssembly);
-  await page.goto(pathToFileURL(pagePath).href);
-  assert.equal(await page.textContent("#outcome"),
+test("a browser without WebAssembly is told so in words", async (t) => {
+  if (engine.cannot.initScript) return t.skip(engine.cannot.initScript);
+  const opened = await engine.blankPage();
+  await opened.page.addInitScript(() => delete window.WebAssembly);
+  await opened.page.goto(pathToFileURL(pagePath).href);
+  assert.equal(await opened.page.textContent("#outcome"),
                "The program cannot start: this browser does not run WebAssembly.");
-  await context.close();
+  await opened.close();
 });
 
 test("an exception that nothing caught is said so, with its status", async () => {
   const opened = await openPage(uncaughtPagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo");
   assert.equal(await opened.page.textContent("#outcome"),
                "Exit status 1: the program stopped with an internal error, an exception that nothing caught.");
-  expectNothingElse(opened);
+  await expectNothingElse(opened);
   await opened.close();
 });

@@ -1,0 +1,392 @@
+// The browsers that the page's checks run in, behind one small layer: Debian's
+// chromium through playwright-core, firefox-esr through puppeteer-core over
+// WebDriver BiDi, and WebKitGTK through its WebKitWebDriver and
+// selenium-webdriver, on an X display of its own (xvfb-run).
+//
+//   const engine = await startEngine("firefox", NODE_MODULES);
+//   if (engine.missing) ...          // "install the Debian package firefox-esr"
+//   const opened = await engine.openPage(path, instant, zone, options);
+//   await opened.page.click("#today");
+//   const {requests, errors} = await opened.seen();
+//   await opened.close();
+//   await engine.close();
+//
+// The page object offers what the checks use of playwright's, with its
+// argument order: goto, evaluate(fn, arg), waitForFunction(fn, arg,
+// {timeout}), click, fill, focus, keyboard.press("Shift+Tab"),
+// keyboard.type, setViewportSize, textContent, inputValue, isVisible,
+// selectOption, clipboardText; addInitScript(fn) before goto where
+// engine.cannot.initScript is null. The options: viewport {width, height},
+// deviceScaleFactor, colorScheme ("light" or "dark"), clipboard (the page
+// may read and write it).
+//
+// The clock stands still at the instant: playwright's fixed time in
+// chromium; a Date that reads the instant, put in before the page's scripts,
+// in firefox; in WebKit, which runs no script before the page's own over
+// WebDriver, libfaketime (Debian's faketime) holds the system's wall clock
+// at the instant for the driver and the browser it starts, their monotonic
+// clock left running so that timers do. The zone is the context's in
+// chromium, emulated in firefox, and the driver's TZ in WebKit, where the
+// colour scheme is GTK's theme and the scale GDK's.
+import {spawn, spawnSync} from "node:child_process";
+import {createRequire} from "node:module";
+import {createServer} from "node:net";
+import {join} from "node:path";
+import {pathToFileURL} from "node:url";
+
+export const kEngineNames = ["chromium", "firefox", "webkit"];
+
+const kDefaultViewport = {width: 1280, height: 720};
+const kMiniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+const kFaketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1";
+
+const commandPath = (name) => {
+  const found = spawnSync("sh", ["-c", `command -v ${name}`], {encoding: "utf8"});
+  return found.status === 0 ? found.stdout.trim() : null;
+};
+
+// What each engine's browser is, and which Debian package brings it.
+const kNeeds = {
+  chromium: [["chromium", "chromium"]],
+  firefox: [["firefox-esr", "firefox-esr"]],
+  webkit: [["WebKitWebDriver", "webkit2gtk-driver"], ["xvfb-run", "xvfb"], ["xauth", "xauth"],
+           ["faketime", "faketime"]],
+};
+
+// Recorded inside the page from before its own scripts where the engine
+// allows it: errors nothing caught, console errors, and refusals by the
+// page's security policy (which chromium also reports on its console).
+function recordInPage() {
+  if (window.julianSeen) return;
+  const seen = (window.julianSeen = {errors: []});
+  addEventListener("error", (event) => seen.errors.push(`page error: ${event.message}`));
+  addEventListener("unhandledrejection", (event) => seen.errors.push(`unhandled: ${event.reason}`));
+  document.addEventListener("securitypolicyviolation", (event) =>
+      seen.errors.push(`refused by the policy: ${event.violatedDirective} ${event.blockedURI}`));
+  const error = console.error;
+  console.error = (...words) => {
+    seen.errors.push(words.join(" "));
+    error.apply(console, words);
+  };
+}
+
+// A Date whose "now" is the instant, for engines without a fixed clock.
+function fixDate(instant) {
+  const RealDate = Date;
+  class FixedDate extends RealDate {
+    constructor(...parts) {
+      if (parts.length) super(...parts);
+      else super(instant);
+    }
+    static now() {
+      return instant;
+    }
+  }
+  window.Date = new Proxy(FixedDate, {apply: () => new RealDate(instant).toString()});
+}
+
+// What the page loaded: the document (which firefox's timing names
+// "document") and whatever its timing entries list besides.
+const loadedInPage = () => [location.href, ...performance.getEntriesByType("resource").map((entry) => entry.name)];
+
+// Playwright's fill and selectOption on an element that takes a value: the
+// value set, then input and change.
+function setValue([selector, value]) {
+  const element = document.querySelector(selector);
+  element.focus();
+  element.value = value;
+  element.dispatchEvent(new Event("input", {bubbles: true}));
+  element.dispatchEvent(new Event("change", {bubbles: true}));
+}
+
+function isVisible(selector) {
+  const element = document.querySelector(selector);
+  if (!element) return false;
+  const box = element.getBoundingClientRect();
+  return box.width > 0 && box.height > 0 && getComputedStyle(element).visibility !== "hidden";
+}
+
+// "Shift+Tab" as its modifiers and its key; ControlOrMeta is Control here.
+const keyParts = (chord) => {
+  const parts = chord.split("+").map((part) => (part === "ControlOrMeta" ? "Control" : part));
+  return {modifiers: parts.slice(0, -1), key: parts.at(-1)};
+};
+
+// The calls that every engine makes the same way, through its evaluate.
+function commonCalls(page) {
+  return {
+    fill: (selector, text) => page.evaluate(setValue, [selector, text]),
+    selectOption: (selector, value) => page.evaluate(setValue, [selector, value]),
+    focus: (selector) => page.evaluate((s) => document.querySelector(s).focus(), selector),
+    textContent: (selector) => page.evaluate((s) => document.querySelector(s)?.textContent ?? null, selector),
+    inputValue: (selector) => page.evaluate((s) => document.querySelector(s).value, selector),
+    isVisible: (selector) => page.evaluate(isVisible, selector),
+    clipboardText: () => page.evaluate(() => navigator.clipboard.readText()),
+  };
+}
+
+async function startChromium(modules, executablePath) {
+  const {chromium} = createRequire(join(modules, "x.js"))("playwright-core");
+  const browser = await chromium.launch({
+    executablePath,
+    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync"],
+  });
+  return {
+    cannot: {},
+    async openPage(instant, zone, options) {
+      const context = await browser.newContext({
+        timezoneId: zone,
+        viewport: options.viewport ?? kDefaultViewport,
+        deviceScaleFactor: options.deviceScaleFactor ?? 1,
+        colorScheme: options.colorScheme ?? "light",
+        permissions: options.clipboard ? ["clipboard-read", "clipboard-write"] : [],
+      });
+      const page = await context.newPage();
+      const seen = {requests: [], errors: []};
+      page.on("request", (request) => seen.requests.push(request.url()));
+      page.on("pageerror", (error) => seen.errors.push(String(error)));
+      page.on("console", (message) => {
+        if (message.type() === "error") seen.errors.push(message.text());
+      });
+      if (instant !== undefined) await page.clock.setFixedTime(new Date(instant));
+      await page.addInitScript(recordInPage);
+      const driven = {
+        ...commonCalls(page),
+        goto: (url) => page.goto(url),
+        evaluate: (fn, arg) => page.evaluate(fn, arg),
+        waitForFunction: (fn, arg, waiting) => page.waitForFunction(fn, arg, waiting),
+        addInitScript: (fn) => page.addInitScript(fn),
+        click: (selector) => page.click(selector),
+        keyboard: page.keyboard,
+        setViewportSize: (size) => page.setViewportSize(size),
+        textContent: (selector) => page.textContent(selector),
+        inputValue: (selector) => page.inputValue(selector),
+        isVisible: (selector) => page.isVisible(selector),
+      };
+      return {page: driven, seen: async () => seen, close: () => context.close()};
+    },
+    close: () => browser.close(),
+  };
+}
+
+async function startFirefox(modules, executablePath) {
+  const puppeteer = createRequire(join(modules, "x.js"))("puppeteer-core");
+  // One browser for each colour scheme: firefox takes it as a preference,
+  // which BiDi cannot change on a page.
+  const browsers = new Map();
+  const browserFor = async (scheme) => {
+    if (!browsers.has(scheme)) {
+      browsers.set(scheme, puppeteer.launch({
+        browser: "firefox",
+        protocol: "webDriverBiDi",
+        executablePath,
+        headless: true,
+        extraPrefsFirefox: {
+          "layout.css.prefers-color-scheme.content-override": scheme === "dark" ? 0 : 1,
+          "dom.events.testing.asyncClipboard": true,
+          "dom.events.asyncClipboard.readText": true,
+        },
+      }));
+    }
+    return browsers.get(scheme);
+  };
+  return {
+    cannot: {},
+    async openPage(instant, zone, options) {
+      const context = await (await browserFor(options.colorScheme ?? "light")).createBrowserContext();
+      const page = await context.newPage();
+      const seen = {requests: [], errors: []};
+      page.on("request", (request) => seen.requests.push(request.url()));
+      page.on("pageerror", (error) => seen.errors.push(String(error)));
+      page.on("console", (message) => {
+        if (message.type() === "error") seen.errors.push(message.text());
+      });
+      const viewport = options.viewport ?? kDefaultViewport;
+      const scale = options.deviceScaleFactor ?? 1;
+      await page.setViewport({...viewport, deviceScaleFactor: scale});
+      if (zone) await page.emulateTimezone(zone);
+      if (instant !== undefined) await page.evaluateOnNewDocument(fixDate, new Date(instant).getTime());
+      await page.evaluateOnNewDocument(recordInPage);
+      const driven = {
+        ...commonCalls(page),
+        goto: (url) => page.goto(url),
+        evaluate: (fn, arg) => page.evaluate(fn, arg),
+        waitForFunction: (fn, arg, waiting) =>
+            page.waitForFunction(fn, {timeout: waiting?.timeout ?? 30000}, arg),
+        addInitScript: (fn) => page.evaluateOnNewDocument(fn),
+        click: (selector) => page.click(selector),
+        keyboard: {
+          async press(chord) {
+            const {modifiers, key} = keyParts(chord);
+            for (const modifier of modifiers) await page.keyboard.down(modifier);
+            await page.keyboard.press(key);
+            for (const modifier of modifiers.reverse()) await page.keyboard.up(modifier);
+          },
+          type: (text) => page.keyboard.type(text),
+        },
+        setViewportSize: (size) => page.setViewport({...size, deviceScaleFactor: scale}),
+      };
+      return {
+        page: driven,
+        async seen() {
+          const inPage = await page.evaluate(() => window.julianSeen?.errors ?? []);
+          const loaded = await page.evaluate(loadedInPage);
+          return {requests: [...new Set([...seen.requests, ...loaded])], errors: [...seen.errors, ...inPage]};
+        },
+        close: () => context.close(),
+      };
+    },
+    async close() {
+      for (const browser of browsers.values()) await (await browser).close();
+    },
+  };
+}
+
+const freePort = () =>
+    new Promise((found) => {
+      const server = createServer();
+      server.listen(0, "127.0.0.1", () => {
+        const {port} = server.address();
+        server.close(() => found(port));
+      });
+    });
+
+// An X display for the whole run: xvfb-run around a process that only says
+// where the display is and waits.
+async function startDisplay() {
+  const display = spawn("xvfb-run", ["-a", "-s", "-screen 0 1920x1080x24", "sh", "-c",
+                                     'echo "$DISPLAY $XAUTHORITY"; exec sleep 100000'],
+                        {detached: true, stdio: ["ignore", "pipe", "ignore"]});
+  const line = await new Promise((said) => display.stdout.once("data", (data) => said(String(data))));
+  const [name, authority] = line.trim().split(" ");
+  return {env: {DISPLAY: name, XAUTHORITY: authority}, stop: () => process.kill(-display.pid)};
+}
+
+async function startWebKit(modules) {
+  const {Builder, By, Key} = createRequire(join(modules, "x.js"))("selenium-webdriver");
+  const display = await startDisplay();
+  const drivers = [];
+  // A driver for each page: the zone, the clock, the scale and the colour
+  // scheme are its environment's, which the browser it starts inherits.
+  const startDriver = async (instant, zone, options) => {
+    const port = await freePort();
+    const env = {...process.env, ...display.env, TZ: zone ?? "UTC",
+                 GTK_THEME: options.colorScheme === "dark" ? "Adwaita:dark" : "Adwaita",
+                 GDK_SCALE: String(options.deviceScaleFactor ?? 1)};
+    if (instant !== undefined) {
+      Object.assign(env, {LD_PRELOAD: kFaketime, FAKETIME_FMT: "%s", FAKETIME_DONT_FAKE_MONOTONIC: "1",
+                          FAKETIME: String(Math.floor(new Date(instant).getTime() / 1000))});
+    }
+    const process_ = spawn("WebKitWebDriver", [`--port=${port}`], {env, stdio: "ignore"});
+    drivers.push(process_);
+    const driver = await new Builder()
+        .usingServer(`http://127.0.0.1:${port}`)
+        .withCapabilities({browserName: "MiniBrowser",
+                           "webkitgtk:browserOptions": {binary: kMiniBrowser, args: ["--automation"]}})
+        .build();
+    return {driver, stop: async () => {
+      await driver.quit();
+      process_.kill();
+    }};
+  };
+  const kKeys = {Tab: Key.TAB, Enter: Key.ENTER, Shift: Key.SHIFT, Control: Key.CONTROL, Meta: Key.META,
+                 Alt: Key.ALT, Escape: Key.ESCAPE, Backspace: Key.BACK_SPACE, Delete: Key.DELETE,
+                 ArrowLeft: Key.ARROW_LEFT, ArrowRight: Key.ARROW_RIGHT, ArrowUp: Key.ARROW_UP,
+                 ArrowDown: Key.ARROW_DOWN, Home: Key.HOME, End: Key.END, Space: Key.SPACE};
+  const keyOf = (name) => kKeys[name] ?? name;
+  return {
+    cannot: {
+      initScript: "WebKitWebDriver runs no script before the page's own",
+    },
+    async openPage(instant, zone, options) {
+      const {driver, stop} = await startDriver(instant, zone, options);
+      // Any script as WebDriver runs it, awaited, with its error thrown here.
+      const evaluate = async (fn, arg) => {
+        const outcome = await driver.executeAsyncScript(
+            `const done = arguments[arguments.length - 1];
+             Promise.resolve().then(() => (${fn})(arguments[0]))
+                 .then((value) => done({value}), (error) => done({error: String(error)}));`,
+            arg ?? null);
+        if (outcome.error) throw new Error(outcome.error);
+        return outcome.value ?? null;
+      };
+      const setViewportSize = async ({width, height}) => {
+        // The window's size less what MiniBrowser draws around the page.
+        const window = driver.manage().window();
+        await window.setRect({width, height});
+        const [inner, innerHeight] = await evaluate(() => [innerWidth, innerHeight]);
+        await window.setRect({width: 2 * width - inner, height: 2 * height - innerHeight});
+      };
+      const actions = () => driver.actions({async: true});
+      const driven = {
+        ...commonCalls({evaluate}),
+        async goto(url) {
+          await driver.get(url);
+          await evaluate(recordInPage);
+        },
+        evaluate,
+        async waitForFunction(fn, arg, waiting) {
+          const timeout = waiting?.timeout ?? 30000;
+          await driver.wait(async () => Boolean(await evaluate(fn, arg)), timeout,
+                            `waited ${timeout} ms for ${fn}`, 20);
+        },
+        click: (selector) => driver.findElement(By.css(selector)).click(),
+        keyboard: {
+          async press(chord) {
+            const {modifiers, key} = keyParts(chord);
+            let sequence = actions();
+            for (const modifier of modifiers) sequence = sequence.keyDown(keyOf(modifier));
+            sequence = sequence.keyDown(keyOf(key)).keyUp(keyOf(key));
+            for (const modifier of modifiers.reverse()) sequence = sequence.keyUp(keyOf(modifier));
+            await sequence.perform();
+          },
+          type: (text) => actions().sendKeys(text).perform(),
+        },
+        setViewportSize,
+      };
+      await setViewportSize(options.viewport ?? kDefaultViewport);
+      return {
+        page: driven,
+        async seen() {
+          return {requests: await evaluate(loadedInPage),
+                  errors: await evaluate(() => window.julianSeen?.errors ?? [])};
+        },
+        close: stop,
+      };
+    },
+    async close() {
+      for (const driver of drivers) driver.kill();
+      display.stop();
+    },
+  };
+}
+
+const kStart = {chromium: startChromium, firefox: startFirefox, webkit: startWebKit};
+
+// The engine, or {missing} naming the package to install when its browser
+// or a tool it needs is not there.
+export async function startEngine(name, modules) {
+  const paths = [];
+  for (const [command, debianPackage] of kNeeds[name]) {
+    const path = commandPath(command);
+    if (!path) return {name, missing: `install the Debian package ${debianPackage}`};
+    paths.push(path);
+  }
+  const engine = await kStart[name](modules, paths[0]);
+  return {
+    name,
+    cannot: engine.cannot,
+    // The page opened from file://, at the instant, in the zone, after its
+    // first run has ended.
+    async openPage(path, instant, zone, options = {}) {
+      const opened = await engine.openPage(instant, zone, options);
+      const url = pathToFileURL(path).href;
+      await opened.page.goto(url);
+      return {...opened, url};
+    },
+    // The page not yet opened, for a check that changes it before it loads.
+    blankPage: (options = {}) => engine.openPage(undefined, undefined, options),
+    close: () => engine.close(),
+  };
+}
