@@ -124,6 +124,44 @@ async function expectNothingElse(opened) {
   assert.deepEqual(seen.requests, [opened.url], "no request but the file itself");
 }
 
+// What the checks rely on when they find nothing wrong: a console error, an
+// error that nothing caught and a script that the page's policy refuses are
+// each seen. (WebKit gives an error thrown from a WebDriver's script only as
+// "Script error.".)
+test("what goes wrong in the page is seen", async (t) => {
+  const goWrong = () => {
+    console.error("a console error");
+    setTimeout(() => {
+      throw new Error("an uncaught error");
+    });
+    const script = document.createElement("script");
+    script.src = "https://example.invalid/refused.js";
+    if (document.head) document.head.append(script);
+    else addEventListener("DOMContentLoaded", () => document.head.append(script));
+  };
+  const expectSeen = async (opened) => {
+    await opened.page.evaluate(() => new Promise((later) => setTimeout(later, 200)));
+    const {errors} = await opened.seen();
+    for (const words of [/a console error/, /an uncaught error|^page error: Script error\.$/, /example\.invalid/]) {
+      assert.ok(errors.some((error) => words.test(error)), `${words} in ${JSON.stringify(errors)}`);
+    }
+  };
+  await t.test("after loading", async () => {
+    const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo");
+    await opened.page.evaluate(goWrong);
+    await expectSeen(opened);
+    await opened.close();
+  });
+  await t.test("while loading", async (t) => {
+    if (engine.cannot.initScript) return t.skip(engine.cannot.initScript);
+    const opened = await engine.blankPage();
+    await opened.page.addInitScript(goWrong);
+    await opened.page.goto(pathToFileURL(pagePath).href);
+    await expectSeen(opened);
+    await opened.close();
+  });
+});
+
 test("the report of the visitor's day, in the visitor's zone", async (t) => {
   // The same instant is 31 December in Tokyo and in UTC, and still 30
   // December in Los Angeles.
