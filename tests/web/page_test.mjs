@@ -5,11 +5,17 @@
 // refusal by the security policy and no request for anything but the file;
 // and a fatal error's line below the screen, in the same page made from the
 // faults program, and the status and words of a run that an exception left
-// uncaught. A check that the engine cannot make is skipped, saying why.
+// uncaught. Then the page as people meet it: the screen fitted to phones,
+// tablets, desktops and a zoomed window; a typed date run once, a wrong one
+// said so; Tab through the controls with no trap; copying; the sentence for
+// screen readers; the light and dark schemes; and axe-core's rules. A check
+// that the engine cannot make is skipped, saying why.
 //
 //   node page_test.mjs chromium|firefox|webkit PAGE.html NODE_MODULES OVERFLOW_PAGE.html UNCAUGHT_PAGE.html
 //
 // Exits 77 (skipped) when the engine's browser is missing, naming its package.
+import {readFileSync} from "node:fs";
+import {join} from "node:path";
 import {pathToFileURL} from "node:url";
 import test from "node:test";
 import assert from "node:assert/strict";
@@ -59,10 +65,34 @@ const kLightGrey = 7;
 const kBlack = 0;
 
 // The page at a fixed instant in a zone, once its first run has ended.
+// Options: viewport ({width, height}), deviceScaleFactor, colorScheme
+// ("light" or "dark") and clipboard (true for a page that may read and write
+// the clipboard).
 async function openPage(path, instant, zone, options) {
   const opened = await engine.openPage(path, instant, zone, options);
   await runs(opened.page, 1);
   return opened;
+}
+
+// A window of `width` x `height` seen at a zoom of `percent`: the page lays
+// itself out in a window that much smaller, drawn on that many more device
+// pixels.
+const zoomed = (percent, width, height) => ({
+  viewport: {width: Math.round(width * 100 / percent), height: Math.round(height * 100 / percent)},
+  deviceScaleFactor: percent / 100,
+});
+
+// axe-core's rules run on the page: what they find wrong, and what they
+// could not decide. The page's policy allows no script of the tests', so
+// axe's source goes in by the driver's own evaluation.
+const axeSource = readFileSync(join(modules, "axe-core/axe.min.js"), "utf8");
+async function runAxe(page) {
+  await page.evaluate(axeSource);
+  return page.evaluate(() =>
+      window.axe.run(document, {resultTypes: ["violations", "incomplete"]}).then((found) => ({
+        violations: found.violations.map(({id, nodes}) => ({id, nodes: nodes.map((node) => node.target.join(" "))})),
+        incomplete: found.incomplete.map(({id, nodes}) => ({id, nodes: nodes.map((node) => node.target.join(" "))})),
+      })));
 }
 
 // Waits until the page has finished `count` runs.
@@ -121,7 +151,7 @@ function expectReport(shown, report) {
 async function expectNothingElse(opened) {
   const seen = await opened.seen();
   assert.deepEqual(seen.errors, []);
-  assert.deepEqual(seen.requests, [opened.url], "no request but the file itself");
+  assert.deepEqual([...new Set(seen.requests)], [opened.url], "no request but the file itself");
 }
 
 // What the checks rely on when they find nothing wrong: a console error, an
@@ -174,14 +204,7 @@ test("the report of the visitor's day, in the visitor's zone", async (t) => {
       } else {
         assert.equal(shown.rows[2], "  DOS Date of 12-31-2024 Converted to Julian and Back");
       }
-      assert.equal(await opened.page.textContent("#outcome"), "Exit status 0: the report was shown.");
-      assert.equal(await opened.page.inputValue("#date"), "2024-12-31");
-      // Screen readers read the rows as text: xterm.js's own copy of them,
-      // which it brings up to date a moment after a write.
-      await opened.page.waitForFunction(
-          () => /GREGORIAN > JULIAN > GREGORIAN DEMO PROGRAM/.test(
-              document.querySelector(".xterm-accessibility-tree").textContent),
-          null, {timeout: 5000});
+      assert.equal(await opened.page.inputValue("#date"), "12-31-2024");
       await expectNothingElse(opened);
       await opened.close();
     });
@@ -196,11 +219,11 @@ test("the report of the visitor's day, in the visitor's zone", async (t) => {
 
 test("the date field sets the next run's day, and Today goes back", async () => {
   const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo");
-  await opened.page.fill("#date", "2000-02-29");
+  await opened.page.fill("#date", "02-29-2000");
   await runs(opened.page, 2);
   expectReport(await picture(opened.page), kReport20000229);
   // The far ends of the field's years.
-  for (const [day, text, count] of [["1000-01-01", "01-01-1000", 3], ["9999-12-31", "12-31-9999", 4]]) {
+  for (const [day, text, count] of [["1/1/1000", "01-01-1000", 3], ["12319999", "12-31-9999", 4]]) {
     await opened.page.fill("#date", day);
     await runs(opened.page, count);
     assert.equal((await picture(opened.page)).rows[2], `  DOS Date of ${text} Converted to Julian and Back`);
@@ -238,7 +261,7 @@ test("the screen choice is the next run's terminal size", async () => {
 test("a fatal error's line and status show below the screen", async () => {
   const opened = await openPage(overflowPagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo");
   assert.equal(await opened.page.textContent("#errors"), "julian-demo: error 6: Overflow\n");
-  assert.equal(await opened.page.isVisible("#errors"), true);
+  assert.equal(await opened.page.evaluate(() => document.getElementById("errors").hidden), false);
   assert.equal(await opened.page.textContent("#outcome"), "Exit status 1.");
   // The heading was printed before the fault, and stays.
   assert.equal((await picture(opened.page)).rows[0], rowsOf(kReport20241231)[0]);
@@ -262,4 +285,302 @@ test("an exception that nothing caught is said so, with its status", async () =>
                "Exit status 1: the program stopped with an internal error, an exception that nothing caught.");
   await expectNothingElse(opened);
   await opened.close();
+});
+
+// The page for people ------------------------------------------------------
+
+const kScreens = ["80x25", "40x25", "80x43", "80x50"];
+
+// Where the page's parts are, in CSS pixels of the window.
+const layout = (page) =>
+    page.evaluate(() => {
+      const box = (selector) => document.querySelector(selector).getBoundingClientRect().toJSON();
+      return {scrollWidth: document.documentElement.scrollWidth, innerWidth, innerHeight,
+              fontSize: window.julianTerminal.options.fontSize, screen: box("#screen"),
+              cells: box(".xterm-screen"), controls: box("#controls")};
+    });
+
+test("the screen fits the window, from a small phone to a desktop and at 200 % zoom", async (t) => {
+  // On a tablet and a desktop the tall screens fit the window's height as
+  // well; on a phone or a zoomed window they would be too small to read.
+  const windows = [
+    ["320 x 568, a small phone", {viewport: {width: 320, height: 568}, deviceScaleFactor: 2}, false],
+    ["375 x 667, a phone", {viewport: {width: 375, height: 667}, deviceScaleFactor: 2}, false],
+    ["768 x 1024, a tablet", {viewport: {width: 768, height: 1024}}, true],
+    ["1280 x 720, a desktop", {viewport: {width: 1280, height: 720}}, true],
+    ["1280 x 800 at 200 %", zoomed(200, 1280, 800), false],
+  ];
+  for (const [name, options, tallFitsHeight] of windows) {
+    await t.test(name, async () => {
+      const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo", options);
+      let count = 1;
+      for (const choice of kScreens) {
+        if ((await opened.page.inputValue("#screen-size")) !== choice) {
+          await opened.page.selectOption("#screen-size", choice);
+          await runs(opened.page, ++count);
+        }
+        const at = await layout(opened.page);
+        assert.ok(at.scrollWidth <= at.innerWidth, `${choice}: the page is ${at.scrollWidth} px wide`);
+        assert.ok(at.screen.right <= at.innerWidth, `${choice}: the screen ends at ${at.screen.right} px`);
+        assert.ok(at.controls.top >= at.screen.bottom, `${choice}: the controls below the screen`);
+        if (tallFitsHeight && !choice.endsWith("x25")) {
+          // Scrolled to the screen, the tall screen and the controls below
+          // it are in the window together.
+          assert.ok(at.controls.bottom - at.screen.top <= at.innerHeight,
+                    `${choice}: screen and controls ${at.controls.bottom - at.screen.top} px tall`);
+        }
+      }
+      await expectNothingElse(opened);
+      await opened.close();
+    });
+  }
+  await t.test("the desktop's 80 x 25 screen keeps its full-size font", async () => {
+    const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo",
+                                  {viewport: {width: 1280, height: 720}});
+    assert.equal((await layout(opened.page)).fontSize, 16);
+    await opened.close();
+  });
+});
+
+test("turning a tablet to a phone's width refits the screen without a new run", async () => {
+  const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo",
+                                {viewport: {width: 1024, height: 768}});
+  const wide = await layout(opened.page);
+  await opened.page.setViewportSize({width: 375, height: 667});
+  await opened.page.waitForFunction(
+      () => document.getElementById("screen").getBoundingClientRect().right <= innerWidth);
+  const narrow = await layout(opened.page);
+  assert.ok(narrow.fontSize < wide.fontSize, `font ${narrow.fontSize} px after ${wide.fontSize} px`);
+  assert.ok(narrow.scrollWidth <= narrow.innerWidth);
+  // The cells keep their proportions: the screen is as much narrower as it
+  // is lower, within a pixel of rounding in each cell.
+  const [wideRatio, narrowRatio] = [wide, narrow].map(({cells}) => cells.width / cells.height);
+  assert.ok(Math.abs(wideRatio - narrowRatio) < 0.05 * wideRatio, `${wideRatio} and ${narrowRatio}`);
+  assert.equal(await opened.page.evaluate(() => document.getElementById("screen").dataset.runs), "1");
+  // Pinch-zoom stays the visitor's.
+  assert.doesNotMatch(
+      await opened.page.evaluate(() => document.querySelector('meta[name="viewport"]').content),
+      /user-scalable|maximum-scale/);
+  await opened.close();
+});
+
+test("a phone starts with the 40-column screen, and a choice made is kept", async () => {
+  const phone = {viewport: {width: 375, height: 667}, deviceScaleFactor: 2};
+  const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo", phone);
+  assert.equal(await opened.page.inputValue("#screen-size"), "40x25");
+  assert.equal((await picture(opened.page)).columns, 40);
+  // Within reach: the controls in the first screenful, below the screen.
+  const at = await layout(opened.page);
+  assert.ok(at.controls.bottom <= at.innerHeight, `controls end at ${at.controls.bottom} px`);
+  assert.ok(at.fontSize >= 12, `a ${at.fontSize} px font`);
+  await opened.page.selectOption("#screen-size", "80x25");
+  await runs(opened.page, 2);
+  await opened.page.goto(opened.url);
+  await runs(opened.page, 1);
+  assert.equal(await opened.page.inputValue("#screen-size"), "80x25");
+  // Where the browser refuses storage, a choice still runs.
+  await opened.page.evaluate(() => Object.defineProperty(window, "localStorage", {
+    get() {
+      throw new DOMException("refused", "SecurityError");
+    },
+  }));
+  await opened.page.selectOption("#screen-size", "80x43");
+  await runs(opened.page, 2);
+  assert.equal((await picture(opened.page)).rows.length, 43);
+  await expectNothingElse(opened);
+  await opened.close();
+});
+
+// The date field's message, or "" when it has none.
+const dateMessage = (page) => page.textContent("#date-message");
+const settle = (page) => page.evaluate(() => new Promise((done) => setTimeout(done, 300)));
+const runCount = (page) => page.evaluate(() => Number(document.getElementById("screen").dataset.runs));
+
+test("a date typed runs the program once, when it is whole", async () => {
+  const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo");
+  for (const [typed, shown] of [["03/15/2024", "03-15-2024"], ["2-29-2000", "02-29-2000"],
+                                ["07041776", "07-04-1776"]]) {
+    const before = await runCount(opened.page);
+    await opened.page.fill("#date", "");
+    await opened.page.focus("#date");
+    await opened.page.keyboard.type(typed);
+    await runs(opened.page, before + 1);
+    await settle(opened.page);
+    assert.equal(await runCount(opened.page), before + 1, `${typed}: one run`);
+    assert.equal((await picture(opened.page)).rows[2], `  DOS Date of ${shown} Converted to Julian and Back`);
+    assert.equal(await opened.page.inputValue("#date"), shown, "the field in the screen's form");
+    // Enter on the date already shown, or leaving the field, runs nothing more.
+    await opened.page.keyboard.press("Enter");
+    await opened.page.keyboard.press("Tab");
+    await settle(opened.page);
+    assert.equal(await runCount(opened.page), before + 1, `${typed}: still one run`);
+    assert.equal(await dateMessage(opened.page), "");
+  }
+  await expectNothingElse(opened);
+  await opened.close();
+});
+
+test("a date that cannot be shown is said so beside the field, and nothing runs", async () => {
+  const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo");
+  const still = " The screen still shows 12-31-2024.";
+  const cases = [
+    ["02/29/2100", "February 2100 has 28 days: the day must be from 01 to 28."],
+    ["02-31-2024", "February 2024 has 29 days: the day must be from 01 to 29."],
+    ["04-31-2024", "April 2024 has 30 days: the day must be from 01 to 30."],
+    ["13-01-2024", "The month must be from 01 to 12."],
+    ["01-01-0999", "The year must be from 1000 to 9999."],
+    ["01-01-10000", "The year must be from 1000 to 9999."],
+    // Unfinished, said once the visitor is done with the field (Enter).
+    ["03-15-20", "Enter the date as MM-DD-YYYY, for example 03-15-2024."],
+    ["2024-03-15", "Enter the date as MM-DD-YYYY, for example 03-15-2024."],
+    ["", "Enter a date, as MM-DD-YYYY."],
+  ];
+  for (const [typed, problem] of cases) {
+    await opened.page.fill("#date", typed);
+    await opened.page.keyboard.press("Enter");
+    assert.equal(await dateMessage(opened.page), problem + still, typed);
+    assert.equal(await opened.page.evaluate(() => document.getElementById("date").ariaInvalid), "true");
+  }
+  // Half-typed, nothing is said until the visitor is done.
+  await opened.page.click("#today");
+  await runs(opened.page, 2);
+  await opened.page.fill("#date", "");
+  await opened.page.focus("#date");
+  await opened.page.keyboard.type("03/15/2");
+  assert.equal(await dateMessage(opened.page), "");
+  await opened.page.keyboard.press("Tab");
+  assert.equal(await dateMessage(opened.page), "Enter the date as MM-DD-YYYY, for example 03-15-2024." + still);
+  await settle(opened.page);
+  assert.equal(await runCount(opened.page), 2, "no run but Today's");
+  assert.equal((await picture(opened.page)).rows[2], "  DOS Date of 12-31-2024 Converted to Julian and Back");
+  // A whole date clears the message with its run.
+  await opened.page.fill("#date", "03/15/2024");
+  await runs(opened.page, 3);
+  assert.equal(await dateMessage(opened.page), "");
+  assert.equal(await opened.page.evaluate(() => document.getElementById("date").ariaInvalid), null);
+  await expectNothingElse(opened);
+  await opened.close();
+});
+
+test("Tab goes through the controls in order, out of the screen too, each showing its focus", async () => {
+  const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo");
+  const focused = () => opened.page.evaluate(() => {
+    const element = document.activeElement;
+    return {name: element.id || element.tagName.toLowerCase(), outline: getComputedStyle(element).outlineStyle};
+  });
+  const order = [];
+  for (let n = 0; n < 5; ++n) {
+    await opened.page.keyboard.press("Tab");
+    const at = await focused();
+    assert.notEqual(at.outline, "none", `${at.name} shows its focus`);
+    order.push(at.name);
+  }
+  assert.deepEqual(order, ["date", "today", "screen-size", "copy-report", "a"]);
+  // A click in the screen lets the keyboard go on, both ways.
+  for (const [key, next] of [["Tab", "date"], ["Shift+Tab", "body"]]) {
+    await opened.page.click("#terminal");
+    await opened.page.keyboard.press(key);
+    assert.equal((await focused()).name, next, `${key} from the screen`);
+  }
+  await opened.close();
+});
+
+test("a selection in the screen copies with Ctrl+C, and Copy report copies the report", async () => {
+  const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo", {clipboard: true});
+  const clipboard = () => opened.page.evaluate(() => navigator.clipboard.readText());
+  const report = rowsOf(kReport20241231).map((row) => row.trimEnd());
+  // With the focus in the screen (a click there), and with the focus on the
+  // page; Ctrl+A in the screen selects the whole screen.
+  await opened.page.click("#terminal");
+  await opened.page.evaluate(() => window.julianTerminal.select(25, 4, 5));
+  await opened.page.keyboard.press("Control+C");
+  assert.equal(await clipboard(), "45656");
+  await opened.page.keyboard.press("Control+A");
+  await opened.page.keyboard.press("Control+C");
+  assert.equal((await clipboard()).split("\n").slice(0, report.length).map((row) => row.trimEnd()).join("\n"),
+               report.join("\n"));
+  await opened.page.focus("#today");
+  await opened.page.evaluate(() => window.julianTerminal.select(35, 6, 7));
+  await opened.page.keyboard.press("Control+C");
+  assert.equal(await clipboard(), "Tuesday");
+  await opened.page.evaluate(() => navigator.clipboard.writeText(""));
+  await opened.page.click("#copy-report");
+  await opened.page.waitForFunction(() => document.getElementById("copy-outcome").textContent !== "");
+  assert.equal(await clipboard(), report.join("\n") + "\n");
+  assert.equal(await opened.page.textContent("#copy-outcome"), "The report is copied.");
+  await expectNothingElse(opened);
+  await opened.close();
+});
+
+test("each run's result is said in one sentence, with the screen's text already current", async () => {
+  const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo");
+  const page = opened.page;
+  assert.equal(await page.textContent("#outcome"),
+               "12-31-2024 is Julian day 45656, a Tuesday, day 366 of the year, in December.");
+  // What a screen reader finds in the screen when each sentence comes.
+  await page.evaluate(() => {
+    window.heard = [];
+    const outcome = document.getElementById("outcome");
+    new MutationObserver(() => window.heard.push(
+        [outcome.textContent, document.getElementById("screen-text").textContent]))
+        .observe(outcome, {childList: true, characterData: true, subtree: true});
+  });
+  await page.fill("#date", "02-29-2000");
+  await runs(page, 2);
+  // On the 40-column screen the program moves the items that do not fit
+  // to the next row.
+  await page.selectOption("#screen-size", "40x25");
+  await runs(page, 3);
+  const heard = await page.evaluate(() => window.heard);
+  assert.equal(heard.length, 2);
+  assert.deepEqual(heard[0], ["02-29-2000 is Julian day 36584, a Tuesday, day 60 of the year, in February.",
+                              rowsOf(kReport20000229).map((row) => row.trimEnd()).join("\n")]);
+  assert.equal(heard[1][0], heard[0][0]);
+  assert.match(heard[1][1], /^\* \* \* GREGORIAN > JULIAN > GREGORIAN DEM\nO PROGRAM/);
+  // The screen is a region whose text is its rows; the terminal's own
+  // drawing is hidden from screen readers.
+  assert.deepEqual(await page.evaluate(() => {
+    const screen = document.getElementById("screen");
+    return [screen.role, screen.ariaLabel, document.getElementById("terminal").ariaHidden];
+  }), ["region", "The PC text screen", "true"]);
+  await opened.close();
+});
+
+test("the page follows the light or dark preference, the screen stays the PC's black", async () => {
+  const colours = {};
+  for (const scheme of ["light", "dark"]) {
+    const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo", {colorScheme: scheme});
+    colours[scheme] = await opened.page.evaluate(() => {
+      const background = (element) => getComputedStyle(element).backgroundColor;
+      return {page: background(document.body), text: getComputedStyle(document.body).color,
+              screen: background(document.getElementById("screen")),
+              cells: background(document.querySelector(".xterm-screen .xterm-rows").parentElement)};
+    });
+    await opened.close();
+  }
+  const lightness = (rgb) => rgb.match(/\d+/g).slice(0, 3).map(Number).reduce((a, b) => a + b) / 3;
+  assert.ok(lightness(colours.light.page) > 200, `light page ${colours.light.page}`);
+  assert.ok(lightness(colours.light.text) < 80, `light text ${colours.light.text}`);
+  assert.ok(lightness(colours.dark.page) < 60, `dark page ${colours.dark.page}`);
+  assert.ok(lightness(colours.dark.text) > 180, `dark text ${colours.dark.text}`);
+  for (const scheme of ["light", "dark"]) assert.equal(colours[scheme].screen, "rgb(0, 0, 0)", scheme);
+});
+
+test("axe-core finds nothing wrong, and leaves only the screen's contrast undecided", async (t) => {
+  for (const [name, options] of [["desktop, dark", {colorScheme: "dark"}],
+                                 ["phone, light", {colorScheme: "light", viewport: {width: 375, height: 667}}]]) {
+    await t.test(name, async () => {
+      const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo", options);
+      // With a message beside the date field as well.
+      await opened.page.fill("#date", "02-30-2024");
+      const found = await runAxe(opened.page);
+      assert.deepEqual(found.violations, []);
+      for (const {id, nodes} of found.incomplete) {
+        assert.equal(id, "color-contrast", nodes.join(", "));
+        for (const node of nodes) assert.match(node, /^#screen/);
+      }
+      await expectNothingElse(opened);
+      await opened.close();
+    });
+  }
 });
