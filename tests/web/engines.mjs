@@ -89,14 +89,14 @@ function fixDate(instant) {
 // "document") and whatever its timing entries list besides.
 const loadedInPage = () => [location.href, ...performance.getEntriesByType("resource").map((entry) => entry.name)];
 
-// Playwright's fill and selectOption on an element that takes a value: the
-// value set, then input and change.
+// Playwright's fill and selectOption: the value set, then input, and for a
+// choice change as well (a field's change comes when it loses the focus).
 function setValue([selector, value]) {
   const element = document.querySelector(selector);
   element.focus();
   element.value = value;
   element.dispatchEvent(new Event("input", {bubbles: true}));
-  element.dispatchEvent(new Event("change", {bubbles: true}));
+  if (element.tagName === "SELECT") element.dispatchEvent(new Event("change", {bubbles: true}));
 }
 
 function isVisible(selector) {
@@ -158,6 +158,9 @@ async function startChromium(modules, executablePath) {
         waitForFunction: (fn, arg, waiting) => page.waitForFunction(fn, arg, waiting),
         addInitScript: (fn) => page.addInitScript(fn),
         click: (selector) => page.click(selector),
+        fill: (selector, text) => page.fill(selector, text),
+        selectOption: (selector, value) => page.selectOption(selector, value),
+        focus: (selector) => page.focus(selector),
         keyboard: page.keyboard,
         setViewportSize: (size) => page.setViewportSize(size),
         textContent: (selector) => page.textContent(selector),
@@ -301,8 +304,10 @@ async function startWebKit(modules) {
     },
     async openPage(instant, zone, options) {
       const {driver, stop} = await startDriver(instant, zone, options);
-      // Any script as WebDriver runs it, awaited, with its error thrown here.
+      // A function as WebDriver runs it, awaited, with its error thrown
+      // here; a script's text as it stands.
       const evaluate = async (fn, arg) => {
+        if (typeof fn === "string") return driver.executeScript(fn);
         const outcome = await driver.executeAsyncScript(
             `const done = arguments[arguments.length - 1];
              Promise.resolve().then(() => (${fn})(arguments[0]))
