@@ -27,14 +27,16 @@
 // at the instant for the driver and the browser it starts, their monotonic
 // clock left running so that timers do. The zone is the context's in
 // chromium, emulated in firefox, and the driver's TZ in WebKit, where the
-// colour scheme is GTK's theme and the scale GDK's.
+// scale is GDK's. A window size that the engine cannot make throws
+// EngineCannot.
 import {spawn, spawnSync} from "node:child_process";
 import {createRequire} from "node:module";
 import {createServer} from "node:net";
 import {join} from "node:path";
 import {pathToFileURL} from "node:url";
 
-export const kEngineNames = ["chromium", "firefox", "webkit"];
+// What an engine cannot do for a check, which the check then skips, saying so.
+export class EngineCannot extends Error {}
 
 const kDefaultViewport = {width: 1280, height: 720};
 const kMiniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
@@ -256,14 +258,20 @@ const freePort = () =>
     });
 
 // An X display for the whole run: xvfb-run around a process that only says
-// where the display is and waits.
+// where the display is and waits. With no window manager the keyboard goes
+// to the window under the pointer, which stays at the screen's centre: a
+// small screen puts it inside every window at the corner, whatever its size.
 async function startDisplay() {
-  const display = spawn("xvfb-run", ["-a", "-s", "-screen 0 1920x1080x24", "sh", "-c",
+  const display = spawn("xvfb-run", ["-a", "-s", "-screen 0 640x640x24", "sh", "-c",
                                      'echo "$DISPLAY $XAUTHORITY"; exec sleep 100000'],
                         {detached: true, stdio: ["ignore", "pipe", "ignore"]});
   const line = await new Promise((said) => display.stdout.once("data", (data) => said(String(data))));
   const [name, authority] = line.trim().split(" ");
-  return {env: {DISPLAY: name, XAUTHORITY: authority}, stop: () => process.kill(-display.pid)};
+  const stop = () => {
+    if (display.exitCode === null) process.kill(-display.pid);
+  };
+  process.once("exit", stop);
+  return {env: {DISPLAY: name, XAUTHORITY: authority}, stop};
 }
 
 async function startWebKit(modules) {
@@ -275,7 +283,6 @@ async function startWebKit(modules) {
   const startDriver = async (instant, zone, options) => {
     const port = await freePort();
     const env = {...process.env, ...display.env, TZ: zone ?? "UTC",
-                 GTK_THEME: options.colorScheme === "dark" ? "Adwaita:dark" : "Adwaita",
                  GDK_SCALE: String(options.deviceScaleFactor ?? 1)};
     if (instant !== undefined) {
       Object.assign(env, {LD_PRELOAD: kFaketime, FAKETIME_FMT: "%s", FAKETIME_DONT_FAKE_MONOTONIC: "1",
@@ -283,10 +290,13 @@ async function startWebKit(modules) {
     }
     const process_ = spawn("WebKitWebDriver", [`--port=${port}`], {env, stdio: "ignore"});
     drivers.push(process_);
+    // Full-screen, MiniBrowser draws no toolbar: its window is the page's.
+    const args = ["--automation", "--full-screen"];
+    if (options.colorScheme === "dark") args.push("--dark-mode");
+    if (options.clipboard) args.push("--javascript-can-access-clipboard=true");
     const driver = await new Builder()
         .usingServer(`http://127.0.0.1:${port}`)
-        .withCapabilities({browserName: "MiniBrowser",
-                           "webkitgtk:browserOptions": {binary: kMiniBrowser, args: ["--automation"]}})
+        .withCapabilities({browserName: "MiniBrowser", "webkitgtk:browserOptions": {binary: kMiniBrowser, args}})
         .build();
     return {driver, stop: async () => {
       await driver.quit();
@@ -317,11 +327,11 @@ async function startWebKit(modules) {
         return outcome.value ?? null;
       };
       const setViewportSize = async ({width, height}) => {
-        // The window's size less what MiniBrowser draws around the page.
-        const window = driver.manage().window();
-        await window.setRect({width, height});
-        const [inner, innerHeight] = await evaluate(() => [innerWidth, innerHeight]);
-        await window.setRect({width: 2 * width - inner, height: 2 * height - innerHeight});
+        await driver.manage().window().setRect({width, height});
+        const made = await evaluate(() => [innerWidth, innerHeight]);
+        if (made[0] !== width || made[1] !== height) {
+          throw new EngineCannot(`MiniBrowser cannot make a ${width} x ${height} window (it made ${made.join(" x ")})`);
+        }
       };
       const actions = () => driver.actions({async: true});
       const driven = {
@@ -350,7 +360,12 @@ async function startWebKit(modules) {
         },
         setViewportSize,
       };
-      await setViewportSize(options.viewport ?? kDefaultViewport);
+      try {
+        await setViewportSize(options.viewport ?? kDefaultViewport);
+      } catch (error) {
+        await stop();
+        throw error;
+      }
       return {
         page: driven,
         async seen() {

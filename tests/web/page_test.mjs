@@ -19,7 +19,7 @@ import {join} from "node:path";
 import {pathToFileURL} from "node:url";
 import test from "node:test";
 import assert from "node:assert/strict";
-import {startEngine} from "./engines.mjs";
+import {EngineCannot, startEngine} from "./engines.mjs";
 
 const [engineName, pagePath, modules, overflowPagePath, uncaughtPagePath] = process.argv.slice(2);
 const engine = await startEngine(engineName, modules);
@@ -28,6 +28,16 @@ if (engine.missing) {
   process.exit(77);
 }
 test.after(() => engine.close());
+
+// A check, skipped with the reason where the engine cannot make what it needs.
+const unlessCannot = (check) => async (t) => {
+  try {
+    await check(t);
+  } catch (error) {
+    if (!(error instanceof EngineCannot)) throw error;
+    t.skip(error.message);
+  }
+};
 
 // The report of 31 December 2024, row by row from row 1, between bars so that
 // trailing spaces show. Every character between the bars is green on black.
@@ -311,7 +321,7 @@ test("the screen fits the window, from a small phone to a desktop and at 200 % z
     ["1280 x 800 at 200 %", zoomed(200, 1280, 800), false],
   ];
   for (const [name, options, tallFitsHeight] of windows) {
-    await t.test(name, async () => {
+    await t.test(name, unlessCannot(async () => {
       const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo", options);
       let count = 1;
       for (const choice of kScreens) {
@@ -332,7 +342,7 @@ test("the screen fits the window, from a small phone to a desktop and at 200 % z
       }
       await expectNothingElse(opened);
       await opened.close();
-    });
+    }));
   }
   await t.test("the desktop's 80 x 25 screen keeps its full-size font", async () => {
     const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo",
@@ -342,13 +352,16 @@ test("the screen fits the window, from a small phone to a desktop and at 200 % z
   });
 });
 
-test("turning a tablet to a phone's width refits the screen without a new run", async () => {
+test("turning a tablet to a phone's width refits the screen without a new run", unlessCannot(async () => {
   const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo",
                                 {viewport: {width: 1024, height: 768}});
   const wide = await layout(opened.page);
   await opened.page.setViewportSize({width: 375, height: 667});
+  // Refitted: the terminal's font made smaller, and its cells within the window.
   await opened.page.waitForFunction(
-      () => document.getElementById("screen").getBoundingClientRect().right <= innerWidth);
+      (font) => window.julianTerminal.options.fontSize < font &&
+                document.querySelector(".xterm-screen").getBoundingClientRect().right <= innerWidth,
+      wide.fontSize);
   const narrow = await layout(opened.page);
   assert.ok(narrow.fontSize < wide.fontSize, `font ${narrow.fontSize} px after ${wide.fontSize} px`);
   assert.ok(narrow.scrollWidth <= narrow.innerWidth);
@@ -362,7 +375,7 @@ test("turning a tablet to a phone's width refits the screen without a new run", 
       await opened.page.evaluate(() => document.querySelector('meta[name="viewport"]').content),
       /user-scalable|maximum-scale/);
   await opened.close();
-});
+}));
 
 test("a phone starts with the 40-column screen, and a choice made is kept", async () => {
   const phone = {viewport: {width: 375, height: 667}, deviceScaleFactor: 2};
@@ -379,11 +392,13 @@ test("a phone starts with the 40-column screen, and a choice made is kept", asyn
   await runs(opened.page, 1);
   assert.equal(await opened.page.inputValue("#screen-size"), "80x25");
   // Where the browser refuses storage, a choice still runs.
-  await opened.page.evaluate(() => Object.defineProperty(window, "localStorage", {
-    get() {
-      throw new DOMException("refused", "SecurityError");
-    },
-  }));
+  await opened.page.evaluate(() => {
+    Object.defineProperty(window, "localStorage", {
+      get() {
+        throw new DOMException("refused", "SecurityError");
+      },
+    });
+  });
   await opened.page.selectOption("#screen-size", "80x43");
   await runs(opened.page, 2);
   assert.equal((await picture(opened.page)).rows.length, 43);
@@ -476,11 +491,14 @@ test("Tab goes through the controls in order, out of the screen too, each showin
     order.push(at.name);
   }
   assert.deepEqual(order, ["date", "today", "screen-size", "copy-report", "a"]);
-  // A click in the screen lets the keyboard go on, both ways.
-  for (const [key, next] of [["Tab", "date"], ["Shift+Tab", "body"]]) {
+  // A click in the screen lets the keyboard go on, both ways; back from the
+  // first control, WebKit goes round to the last one, where the others
+  // leave the focus on the page itself.
+  for (const [key, next] of [["Tab", ["date"]], ["Shift+Tab", ["body", "a"]]]) {
     await opened.page.click("#terminal");
     await opened.page.keyboard.press(key);
-    assert.equal((await focused()).name, next, `${key} from the screen`);
+    const name = (await focused()).name;
+    assert.ok(next.includes(name), `${key} from the screen: ${name}`);
   }
   await opened.close();
 });
