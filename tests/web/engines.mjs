@@ -31,7 +31,7 @@
 // EngineCannot.
 import {spawn, spawnSync} from "node:child_process";
 import {createRequire} from "node:module";
-import {createServer} from "node:net";
+import {connect, createServer} from "node:net";
 import {join} from "node:path";
 import {pathToFileURL} from "node:url";
 
@@ -257,6 +257,20 @@ const freePort = () =>
       });
     });
 
+// Resolves once something listens on the port, within ten seconds.
+async function listening(port) {
+  for (const until = Date.now() + 10000; Date.now() < until;) {
+    const open = await new Promise((answered) => {
+      const socket = connect(port, "127.0.0.1", () => answered(true));
+      socket.on("error", () => answered(false));
+      socket.on("connect", () => socket.end());
+    });
+    if (open) return;
+    await new Promise((later) => setTimeout(later, 50));
+  }
+  throw new Error(`nothing listens on port ${port}`);
+}
+
 // An X display for the whole run: xvfb-run around a process that only says
 // where the display is and waits. With no window manager the keyboard goes
 // to the window under the pointer, which stays at the screen's centre: a
@@ -290,6 +304,7 @@ async function startWebKit(modules) {
     }
     const process_ = spawn("WebKitWebDriver", [`--port=${port}`], {env, stdio: "ignore"});
     drivers.push(process_);
+    await listening(port);
     // Full-screen, MiniBrowser draws no toolbar: its window is the page's.
     const args = ["--automation", "--full-screen"];
     if (options.colorScheme === "dark") args.push("--dark-mode");
