@@ -451,14 +451,19 @@ test("Tab goes through the controls in order, out of the screen too, each showin
     const element = document.activeElement;
     return {name: element.id || element.tagName.toLowerCase(), outline: getComputedStyle(element).outlineStyle};
   });
-  const order = [];
-  for (let n = 0; n < 5; ++n) {
+  // From the date field on, and back from it out of the page's controls.
+  await opened.page.focus("#date");
+  const order = [(await focused()).name];
+  for (let n = 0; n < 4; ++n) {
     await opened.page.keyboard.press("Tab");
     const at = await focused();
     assert.notEqual(at.outline, "none", `${at.name} shows its focus`);
     order.push(at.name);
   }
   assert.deepEqual(order, ["date", "today", "screen-size", "copy-report", "a"]);
+  await opened.page.focus("#date");
+  await opened.page.keyboard.press("Shift+Tab");
+  assert.equal((await focused()).name, "body", "nothing to stop at before the date");
   // A click in the screen lets the keyboard go on, both ways.
   for (const [key, next] of [["Tab", "date"], ["Shift+Tab", "body"]]) {
     await opened.page.click("#terminal");
@@ -500,13 +505,16 @@ test("each run's result is said in one sentence, with the screen's text already 
   const page = opened.page;
   assert.equal(await page.textContent("#outcome"),
                "12-31-2024 is Julian day 45656, a Tuesday, day 366 of the year, in December.");
-  // What a screen reader finds in the screen when each sentence comes.
+  // What a screen reader finds in the screen when each sentence comes: the
+  // changes to the sentence and to the screen's text, in the order made.
   await page.evaluate(() => {
-    window.heard = [];
-    const outcome = document.getElementById("outcome");
-    new MutationObserver(() => window.heard.push(
-        [outcome.textContent, document.getElementById("screen-text").textContent]))
-        .observe(outcome, {childList: true, characterData: true, subtree: true});
+    window.changes = [];
+    const watch = new MutationObserver((records) => {
+      for (const record of records) {
+        window.changes.push([record.target.id, [...record.addedNodes].map((node) => node.textContent).join("")]);
+      }
+    });
+    for (const id of ["outcome", "screen-text"]) watch.observe(document.getElementById(id), {childList: true});
   });
   await page.fill("#date", "02-29-2000");
   await runs(page, 2);
@@ -514,7 +522,12 @@ test("each run's result is said in one sentence, with the screen's text already 
   // to the next row.
   await page.selectOption("#screen-size", "40x25");
   await runs(page, 3);
-  const heard = await page.evaluate(() => window.heard);
+  const heard = [];
+  let screenText = null;
+  for (const [id, text] of await page.evaluate(() => window.changes)) {
+    if (id === "screen-text") screenText = text;
+    else heard.push([text, screenText]);
+  }
   assert.equal(heard.length, 2);
   assert.deepEqual(heard[0], ["02-29-2000 is Julian day 36584, a Tuesday, day 60 of the year, in February.",
                               rowsOf(kReport20000229).map((row) => row.trimEnd()).join("\n")]);
