@@ -112,9 +112,10 @@ const zoomed = (percent, width, height) => ({
 const axeSource = readFileSync(join(modules, "axe-core/axe.min.js"), "utf8");
 const runAxe = (page) =>
     page.evaluate(`${axeSource}
+      const where = (rules) =>
+          rules.map(({id, nodes}) => ({id, nodes: nodes.map((node) => node.target.join(" "))}));
       axe.run(document, {resultTypes: ["violations", "incomplete"]}).then((found) => ({
-        violations: found.violations.map(({id, nodes}) => ({id, nodes: nodes.map((node) => node.target.join(" "))})),
-        incomplete: found.incomplete.map(({id, nodes}) => ({id, nodes: nodes.map((node) => node.target.join(" "))})),
+        violations: where(found.violations), incomplete: where(found.incomplete),
       }))`);
 
 // Waits until the page has finished `count` runs.
@@ -374,8 +375,11 @@ test("a phone starts with the 40-column screen, and a choice made is kept", asyn
   await opened.close();
 });
 
-// The date field's message, or "" when it has none.
+// The date field's message, or "" when it has none, and whether the field
+// is marked wrong for screen readers.
 const dateMessage = (page) => page.textContent("#date-message");
+const markedInvalid = (page) =>
+    page.evaluate(() => document.getElementById("date").getAttribute("aria-invalid"));
 const settle = (page) => page.evaluate(() => new Promise((done) => setTimeout(done, 300)));
 const runCount = (page) => page.evaluate(() => Number(document.getElementById("screen").dataset.runs));
 
@@ -422,7 +426,7 @@ test("a date that cannot be shown is said so beside the field, and nothing runs"
     await opened.page.fill("#date", typed);
     await opened.page.keyboard.press("Enter");
     assert.equal(await dateMessage(opened.page), problem + still, typed);
-    assert.equal(await opened.page.evaluate(() => document.getElementById("date").ariaInvalid), "true");
+    assert.equal(await markedInvalid(opened.page), "true");
   }
   // Half-typed, nothing is said until the visitor is done.
   await opened.page.click("#today");
@@ -440,7 +444,7 @@ test("a date that cannot be shown is said so beside the field, and nothing runs"
   await opened.page.fill("#date", "03/15/2024");
   await runs(opened.page, 3);
   assert.equal(await dateMessage(opened.page), "");
-  assert.equal(await opened.page.evaluate(() => document.getElementById("date").ariaInvalid), null);
+  assert.equal(await markedInvalid(opened.page), null);
   expectNothingElse(opened);
   await opened.close();
 });
@@ -511,7 +515,8 @@ test("each run's result is said in one sentence, with the screen's text already 
     window.changes = [];
     const watch = new MutationObserver((records) => {
       for (const record of records) {
-        window.changes.push([record.target.id, [...record.addedNodes].map((node) => node.textContent).join("")]);
+        const text = [...record.addedNodes].map((node) => node.textContent).join("");
+        window.changes.push([record.target.id, text]);
       }
     });
     for (const id of ["outcome", "screen-text"]) watch.observe(document.getElementById(id), {childList: true});
@@ -537,7 +542,8 @@ test("each run's result is said in one sentence, with the screen's text already 
   // drawing is hidden from screen readers.
   assert.deepEqual(await page.evaluate(() => {
     const screen = document.getElementById("screen");
-    return [screen.role, screen.ariaLabel, document.getElementById("terminal").ariaHidden];
+    return [screen.getAttribute("role"), screen.getAttribute("aria-label"),
+            document.getElementById("terminal").getAttribute("aria-hidden")];
   }), ["region", "The PC text screen", "true"]);
   await opened.close();
 });
