@@ -495,6 +495,10 @@ test("a selection in the screen copies with Ctrl+C, and Copy report copies the r
   await opened.page.evaluate(() => window.julianTerminal.select(35, 6, 7));
   await opened.page.keyboard.press("Control+C");
   assert.equal(await clipboard(), "Tuesday");
+  // A selection of the whole page takes the screen's text with it.
+  await opened.page.keyboard.press("Control+A");
+  await opened.page.keyboard.press("Control+C");
+  assert.match(await clipboard(), /GREGORIAN DEMO PROGRAM[^]*Day of the week \.+ Tuesday/);
   await opened.page.evaluate(() => navigator.clipboard.writeText(""));
   await opened.page.click("#copy-report");
   await opened.page.waitForFunction(() => document.getElementById("copy-outcome").textContent !== "");
