@@ -71,7 +71,8 @@
   // through the page, and Ctrl+C or Cmd+C copies the selection, as the
   // browser does them. Ctrl+A or Cmd+A selects the whole screen.
   terminal.attachCustomKeyEventHandler((event) => {
-    if (event.type === "keydown" && (event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "a") {
+    const selectAll = (event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "a";
+    if (event.type === "keydown" && selectAll) {
       terminal.selectAll();
       event.preventDefault();
     }
@@ -79,7 +80,8 @@
   });
   // A selection in the screen is copied wherever the focus is.
   document.addEventListener("copy", (event) => {
-    if (event.defaultPrevented || !terminal.hasSelection() || !document.getSelection().isCollapsed) return;
+    const pageSelection = !document.getSelection().isCollapsed;
+    if (event.defaultPrevented || pageSelection || !terminal.hasSelection()) return;
     event.clipboardData.setData("text/plain", terminal.getSelection());
     event.preventDefault();
   });
@@ -133,7 +135,8 @@
     const size = terminal.options.fontSize;
     let fitted = Math.min(kLargestFontPx, inSteps(size * width / drawn.width));
     if (tall) {
-      fitted = Math.min(fitted, Math.max(kSmallestFontForHeightPx, inSteps(size * height / drawn.height)));
+      const forHeight = inSteps(size * height / drawn.height);
+      fitted = Math.min(fitted, Math.max(kSmallestFontForHeightPx, forHeight));
     }
     fitted = Math.max(kSmallestFontPx, fitted);
     if (fitted !== size) terminal.options.fontSize = fitted;
@@ -218,7 +221,8 @@
   }
 
   const reportSentence = ({date, dayNumber, weekday, dayOfYear, month}) =>
-      `${date} is Julian day ${dayNumber}, a ${weekday}, day ${dayOfYear} of the year, in ${month}.`;
+      `${date} is Julian day ${dayNumber}, a ${weekday}, ` +
+      `day ${dayOfYear} of the year, in ${month}.`;
 
   // The run ---------------------------------------------------------------
 
@@ -307,9 +311,12 @@
   function outcomeOf({started, status, aborted}, facts) {
     if (!started) return [`The program cannot start: ${aborted}`, true];
     if (status !== null && aborted !== null) {
-      return [`Exit status ${status}: the program stopped with an internal error, ${aborted}.`, true];
+      return [`Exit status ${status}: the program stopped with an internal error, ${aborted}.`,
+              true];
     }
-    if (status === 0) return [facts ? reportSentence(facts) : "Exit status 0: the report was shown.", false];
+    if (status === 0) {
+      return [facts ? reportSentence(facts) : "Exit status 0: the report was shown.", false];
+    }
     if (status !== null) return [`Exit status ${status}.`, true];
     if (aborted !== null) return [`The program stopped with an internal error: ${aborted}`, true];
     return ["The program did not finish.", true];
@@ -327,7 +334,8 @@
 
   const pad = (n, width) => String(n).padStart(width, "0");
   const dateText = ({year, month, day}) => `${pad(month, 2)}-${pad(day, 2)}-${pad(year, 4)}`;
-  const localDay = (date) => ({year: date.getFullYear(), month: date.getMonth() + 1, day: date.getDate()});
+  const localDay = (date) =>
+      ({year: date.getFullYear(), month: date.getMonth() + 1, day: date.getDate()});
 
   // The run's clock: now, or noon of the day entered, in the visitor's zone.
   function clock() {
@@ -379,7 +387,9 @@
     const entry = text.trim();
     if (!entry) return {whole: false, problem: "Enter a date, as MM-DD-YYYY."};
     const parts = kDateForms.map((form) => form.exec(entry)).find(Boolean);
-    if (!parts) return {whole: false, problem: "Enter the date as MM-DD-YYYY, for example 03-15-2024."};
+    if (!parts) {
+      return {whole: false, problem: "Enter the date as MM-DD-YYYY, for example 03-15-2024."};
+    }
     const [month, day, year] = parts.slice(1).map(Number);
     if (year < kFirstYear || year > kLastYear) {
       return {whole: true, problem: `The year must be from ${kFirstYear} to ${kLastYear}.`};
@@ -387,7 +397,9 @@
     if (month < 1 || month > 12) return {whole: true, problem: "The month must be from 01 to 12."};
     const days = daysInMonth(year, month);
     if (day < 1 || day > days) {
-      return {whole: true, problem: `${monthName(month)} ${year} has ${days} days: the day must be from 01 to ${days}.`};
+      const problem = `${monthName(month)} ${year} has ${days} days: ` +
+                      `the day must be from 01 to ${days}.`;
+      return {whole: true, problem};
     }
     return {whole: true, day: {year, month, day}};
   }

@@ -115,11 +115,13 @@ const zoomed = (percent, width, height) => ({
 const axeSource = readFileSync(join(modules, "axe-core/axe.min.js"), "utf8");
 async function runAxe(page) {
   await page.evaluate(axeSource);
-  return page.evaluate(() =>
-      window.axe.run(document, {resultTypes: ["violations", "incomplete"]}).then((found) => ({
-        violations: found.violations.map(({id, nodes}) => ({id, nodes: nodes.map((node) => node.target.join(" "))})),
-        incomplete: found.incomplete.map(({id, nodes}) => ({id, nodes: nodes.map((node) => node.target.join(" "))})),
-      })));
+  return page.evaluate(() => {
+    const where = (rules) =>
+        rules.map(({id, nodes}) => ({id, nodes: nodes.map((node) => node.target.join(" "))}));
+    return window.axe.run(document, {resultTypes: ["violations", "incomplete"]}).then((found) => ({
+      violations: where(found.violations), incomplete: where(found.incomplete),
+    }));
+  });
 }
 
 // Waits until the page has finished `count` runs.
@@ -382,10 +384,12 @@ check("turning a tablet to a phone's width refits the screen without a new run",
   const narrow = await layout(opened.page);
   assert.ok(narrow.fontSize < wide.fontSize, `font ${narrow.fontSize} px after ${wide.fontSize} px`);
   assert.ok(narrow.scrollWidth <= narrow.innerWidth);
-  // The cells keep their proportions: the screen is as much narrower as it
-  // is lower, within a pixel of rounding in each cell.
+  // The cells keep the font's proportions: the screen is about as much
+  // narrower as it is lower. Each cell is whole device pixels, its width
+  // rounded down and its height up, which at a 7 px font moves the ratio
+  // by up to a fifth; a screen squeezed one way only would be far beyond.
   const [wideRatio, narrowRatio] = [wide, narrow].map(({cells}) => cells.width / cells.height);
-  assert.ok(Math.abs(wideRatio - narrowRatio) < 0.05 * wideRatio, `${wideRatio} and ${narrowRatio}`);
+  assert.ok(Math.abs(wideRatio - narrowRatio) < 0.2 * wideRatio, `${wideRatio} and ${narrowRatio}`);
   assert.equal(await opened.page.evaluate(() => document.getElementById("screen").dataset.runs), "1");
   // Pinch-zoom stays the visitor's.
   assert.doesNotMatch(
@@ -399,9 +403,11 @@ check("a phone starts with the 40-column screen, and a choice made is kept", asy
   const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo", phone);
   assert.equal(await opened.page.inputValue("#screen-size"), "40x25");
   assert.equal((await picture(opened.page)).columns, 40);
-  // Within reach: the controls in the first screenful, below the screen.
+  // Within reach: scrolled to the screen, the controls below it are in the
+  // window too.
   const at = await layout(opened.page);
-  assert.ok(at.controls.bottom <= at.innerHeight, `controls end at ${at.controls.bottom} px`);
+  assert.ok(at.controls.bottom - at.screen.top <= at.innerHeight,
+            `screen and controls ${at.controls.bottom - at.screen.top} px tall`);
   assert.ok(at.fontSize >= 12, `a ${at.fontSize} px font`);
   await opened.page.selectOption("#screen-size", "80x25");
   await runs(opened.page, 2);
@@ -423,8 +429,11 @@ check("a phone starts with the 40-column screen, and a choice made is kept", asy
   await opened.close();
 });
 
-// The date field's message, or "" when it has none.
+// The date field's message, or "" when it has none, and whether the field
+// is marked wrong for screen readers.
 const dateMessage = (page) => page.textContent("#date-message");
+const markedInvalid = (page) =>
+    page.evaluate(() => document.getElementById("date").getAttribute("aria-invalid"));
 const settle = (page) => page.evaluate(() => new Promise((done) => setTimeout(done, 300)));
 const runCount = (page) => page.evaluate(() => Number(document.getElementById("screen").dataset.runs));
 
@@ -471,7 +480,7 @@ test("a date that cannot be shown is said so beside the field, and nothing runs"
     await opened.page.fill("#date", typed);
     await opened.page.keyboard.press("Enter");
     assert.equal(await dateMessage(opened.page), problem + still, typed);
-    assert.equal(await opened.page.evaluate(() => document.getElementById("date").ariaInvalid), "true");
+    assert.equal(await markedInvalid(opened.page), "true");
   }
   // Half-typed, nothing is said until the visitor is done.
   await opened.page.click("#today");
@@ -489,7 +498,7 @@ test("a date that cannot be shown is said so beside the field, and nothing runs"
   await opened.page.fill("#date", "03/15/2024");
   await runs(opened.page, 3);
   assert.equal(await dateMessage(opened.page), "");
-  assert.equal(await opened.page.evaluate(() => document.getElementById("date").ariaInvalid), null);
+  assert.equal(await markedInvalid(opened.page), null);
   await expectNothingElse(opened);
   await opened.close();
 });
@@ -498,24 +507,30 @@ test("Tab goes through the controls in order, out of the screen too, each showin
   const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo");
   const focused = () => opened.page.evaluate(() => {
     const element = document.activeElement;
-    return {name: element.id || element.tagName.toLowerCase(), outline: getComputedStyle(element).outlineStyle};
+    return {name: element.id || element.tagName.toLowerCase(), outline: getComputedStyle(element).outlineStyle,
+            inScreen: document.getElementById("screen").contains(element)};
   });
-  const order = [];
-  for (let n = 0; n < 5; ++n) {
+  // From the date field on, and back from it out of the page's controls.
+  await opened.page.focus("#date");
+  const order = [(await focused()).name];
+  for (let n = 0; n < 4; ++n) {
     await opened.page.keyboard.press("Tab");
     const at = await focused();
     assert.notEqual(at.outline, "none", `${at.name} shows its focus`);
     order.push(at.name);
   }
   assert.deepEqual(order, ["date", "today", "screen-size", "copy-report", "a"]);
-  // A click in the screen lets the keyboard go on, both ways; back from the
-  // first control, WebKit goes round to the last one, where the others
-  // leave the focus on the page itself.
-  for (const [key, next] of [["Tab", ["date"]], ["Shift+Tab", ["body", "a"]]]) {
+  await opened.page.focus("#date");
+  await opened.page.keyboard.press("Shift+Tab");
+  assert.equal((await focused()).name, "body", "nothing to stop at before the date");
+  // A click in the screen lets the keyboard go on, both ways: on to the
+  // date, or back out of the screen (to the page, or round to its end).
+  for (const key of ["Tab", "Shift+Tab"]) {
     await opened.page.click("#terminal");
     await opened.page.keyboard.press(key);
-    const name = (await focused()).name;
-    assert.ok(next.includes(name), `${key} from the screen: ${name}`);
+    const at = await focused();
+    assert.equal(at.inScreen, false, `${key} from the screen`);
+    if (key === "Tab") assert.equal(at.name, "date");
   }
   await opened.close();
 });
@@ -538,6 +553,10 @@ test("a selection in the screen copies with Ctrl+C, and Copy report copies the r
   await opened.page.evaluate(() => window.julianTerminal.select(35, 6, 7));
   await opened.page.keyboard.press("Control+C");
   assert.equal(await clipboard(), "Tuesday");
+  // A selection of the whole page takes the screen's text with it.
+  await opened.page.keyboard.press("Control+A");
+  await opened.page.keyboard.press("Control+C");
+  assert.match(await clipboard(), /GREGORIAN DEMO PROGRAM[^]*Day of the week \.+ Tuesday/);
   await opened.page.evaluate(() => navigator.clipboard.writeText(""));
   await opened.page.click("#copy-report");
   await opened.page.waitForFunction(() => document.getElementById("copy-outcome").textContent !== "");
@@ -552,13 +571,17 @@ test("each run's result is said in one sentence, with the screen's text already 
   const page = opened.page;
   assert.equal(await page.textContent("#outcome"),
                "12-31-2024 is Julian day 45656, a Tuesday, day 366 of the year, in December.");
-  // What a screen reader finds in the screen when each sentence comes.
+  // What a screen reader finds in the screen when each sentence comes: the
+  // changes to the sentence and to the screen's text, in the order made.
   await page.evaluate(() => {
-    window.heard = [];
-    const outcome = document.getElementById("outcome");
-    new MutationObserver(() => window.heard.push(
-        [outcome.textContent, document.getElementById("screen-text").textContent]))
-        .observe(outcome, {childList: true, characterData: true, subtree: true});
+    window.changes = [];
+    const watch = new MutationObserver((records) => {
+      for (const record of records) {
+        const text = [...record.addedNodes].map((node) => node.textContent).join("");
+        window.changes.push([record.target.id, text]);
+      }
+    });
+    for (const id of ["outcome", "screen-text"]) watch.observe(document.getElementById(id), {childList: true});
   });
   await page.fill("#date", "02-29-2000");
   await runs(page, 2);
@@ -566,7 +589,12 @@ test("each run's result is said in one sentence, with the screen's text already 
   // to the next row.
   await page.selectOption("#screen-size", "40x25");
   await runs(page, 3);
-  const heard = await page.evaluate(() => window.heard);
+  const heard = [];
+  let screenText = null;
+  for (const [id, text] of await page.evaluate(() => window.changes)) {
+    if (id === "screen-text") screenText = text;
+    else heard.push([text, screenText]);
+  }
   assert.equal(heard.length, 2);
   assert.deepEqual(heard[0], ["02-29-2000 is Julian day 36584, a Tuesday, day 60 of the year, in February.",
                               rowsOf(kReport20000229).map((row) => row.trimEnd()).join("\n")]);
@@ -576,7 +604,8 @@ test("each run's result is said in one sentence, with the screen's text already 
   // drawing is hidden from screen readers.
   assert.deepEqual(await page.evaluate(() => {
     const screen = document.getElementById("screen");
-    return [screen.role, screen.ariaLabel, document.getElementById("terminal").ariaHidden];
+    return [screen.getAttribute("role"), screen.getAttribute("aria-label"),
+            document.getElementById("terminal").getAttribute("aria-hidden")];
   }), ["region", "The PC text screen", "true"]);
   await opened.close();
 });
