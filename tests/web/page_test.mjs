@@ -34,13 +34,8 @@ test.after(() => engine.close());
 // until the page is mended.
 const kPageFaults = {
   firefox: {
-    "turning a tablet to a phone's width refits the screen without a new run":
-        "firefox-esr: refitted from 1024 to 375 px, the screen's cells go from 1.62 to 1.39 (width to height)",
     "a phone starts with the 40-column screen, and a choice made is kept":
-        "firefox-esr: at 375 x 667 the controls end at 716 px, below the first screenful",
-  },
-  webkit: {
-    "desktop, dark": "WebKitGTK: dark, Today and Copy report are white on #c0c0c0 (contrast 1.81)",
+        "firefox-esr: at 375 x 667 the 40 x 25 screen and the controls below it are 671 px tall",
   },
 };
 const pageFault = (name) => ({todo: kPageFaults[engineName]?.[name]});
@@ -522,7 +517,9 @@ test("Tab goes through the controls in order, out of the screen too, each showin
   assert.deepEqual(order, ["date", "today", "screen-size", "copy-report", "a"]);
   await opened.page.focus("#date");
   await opened.page.keyboard.press("Shift+Tab");
-  assert.equal((await focused()).name, "body", "nothing to stop at before the date");
+  // Nothing to stop at before the date: the focus leaves the page (in
+  // WebKit, with no browser around the page, it goes round to its end).
+  assert.ok(["body", "a"].includes((await focused()).name), "nothing to stop at before the date");
   // A click in the screen lets the keyboard go on, both ways: on to the
   // date, or back out of the screen (to the page, or round to its end).
   for (const key of ["Tab", "Shift+Tab"]) {
