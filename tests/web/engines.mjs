@@ -127,6 +127,18 @@ function commonCalls(page) {
   };
 }
 
+// The requests, the errors that nothing caught and the console errors of a
+// page, as playwright and puppeteer both report them.
+function watch(page) {
+  const seen = {requests: [], errors: []};
+  page.on("request", (request) => seen.requests.push(request.url()));
+  page.on("pageerror", (error) => seen.errors.push(String(error)));
+  page.on("console", (message) => {
+    if (message.type() === "error") seen.errors.push(message.text());
+  });
+  return seen;
+}
+
 async function startChromium(modules, executablePath) {
   const {chromium} = createRequire(join(modules, "x.js"))("playwright-core");
   const browser = await chromium.launch({
@@ -145,12 +157,7 @@ async function startChromium(modules, executablePath) {
         permissions: options.clipboard ? ["clipboard-read", "clipboard-write"] : [],
       });
       const page = await context.newPage();
-      const seen = {requests: [], errors: []};
-      page.on("request", (request) => seen.requests.push(request.url()));
-      page.on("pageerror", (error) => seen.errors.push(String(error)));
-      page.on("console", (message) => {
-        if (message.type() === "error") seen.errors.push(message.text());
-      });
+      const seen = watch(page);
       if (instant !== undefined) await page.clock.setFixedTime(new Date(instant));
       await page.addInitScript(recordInPage);
       const driven = {
@@ -201,12 +208,7 @@ async function startFirefox(modules, executablePath) {
     async openPage(instant, zone, options) {
       const context = await (await browserFor(options.colorScheme ?? "light")).createBrowserContext();
       const page = await context.newPage();
-      const seen = {requests: [], errors: []};
-      page.on("request", (request) => seen.requests.push(request.url()));
-      page.on("pageerror", (error) => seen.errors.push(String(error)));
-      page.on("console", (message) => {
-        if (message.type() === "error") seen.errors.push(message.text());
-      });
+      const seen = watch(page);
       const viewport = options.viewport ?? kDefaultViewport;
       const scale = options.deviceScaleFactor ?? 1;
       await page.setViewport({...viewport, deviceScaleFactor: scale});
