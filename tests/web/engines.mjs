@@ -39,20 +39,24 @@ import {pathToFileURL} from "node:url";
 export class EngineCannot extends Error {}
 
 const kDefaultViewport = {width: 1280, height: 720};
-const kMiniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
-const kFaketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1";
-
 const commandPath = (name) => {
   const found = spawnSync("sh", ["-c", `command -v ${name}`], {encoding: "utf8"});
   return found.status === 0 ? found.stdout.trim() : null;
 };
+// A file in the machine's own library folder (/usr/lib/x86_64-linux-gnu/...).
+const libraryPath = (name) => {
+  const found = spawnSync("sh", ["-c", `ls /usr/lib/*/${name}`], {encoding: "utf8"});
+  return found.status === 0 ? found.stdout.split("\n")[0] : null;
+};
 
-// What each engine's browser is, and which Debian package brings it.
+// What each engine's browser is, and which Debian package brings it: the
+// first is the browser the engine starts.
 const kNeeds = {
-  chromium: [["chromium", "chromium"]],
-  firefox: [["firefox-esr", "firefox-esr"]],
-  webkit: [["WebKitWebDriver", "webkit2gtk-driver"], ["xvfb-run", "xvfb"], ["xauth", "xauth"],
-           ["faketime", "faketime"]],
+  chromium: [[commandPath, "chromium", "chromium"]],
+  firefox: [[commandPath, "firefox-esr", "firefox-esr"]],
+  webkit: [[libraryPath, "webkit2gtk-4.1/MiniBrowser", "libwebkit2gtk-4.1-0"],
+           [commandPath, "WebKitWebDriver", "webkit2gtk-driver"], [commandPath, "xvfb-run", "xvfb"],
+           [commandPath, "xauth", "xauth"], [libraryPath, "faketime/libfaketimeMT.so.1", "faketime"]],
 };
 
 // Recorded inside the page from before its own scripts where the engine
@@ -277,8 +281,8 @@ async function listening(port) {
 // where the display is and waits. With no window manager the keyboard goes
 // to the window under the pointer, which stays at the screen's centre: a
 // small screen puts it inside every window at the corner, whatever its size.
-async function startDisplay() {
-  const display = spawn("xvfb-run", ["-a", "-s", "-screen 0 640x640x24", "sh", "-c",
+async function startDisplay(xvfbRun) {
+  const display = spawn(xvfbRun, ["-a", "-s", "-screen 0 640x640x24", "sh", "-c",
                                      'echo "$DISPLAY $XAUTHORITY"; exec sleep 100000'],
                         {detached: true, stdio: ["ignore", "pipe", "ignore"]});
   const line = await new Promise((said) => display.stdout.once("data", (data) => said(String(data))));
@@ -290,9 +294,10 @@ async function startDisplay() {
   return {env: {DISPLAY: name, XAUTHORITY: authority}, stop};
 }
 
-async function startWebKit(modules) {
+// xauth has only to be there, for xvfb-run.
+async function startWebKit(modules, ...[miniBrowser, driverPath, xvfbRun, , faketime]) {
   const {Builder, By, Key} = createRequire(join(modules, "x.js"))("selenium-webdriver");
-  const display = await startDisplay();
+  const display = await startDisplay(xvfbRun);
   const drivers = [];
   // A driver for each page: the zone, the clock, the scale and the colour
   // scheme are its environment's, which the browser it starts inherits.
@@ -301,10 +306,10 @@ async function startWebKit(modules) {
     const env = {...process.env, ...display.env, TZ: zone ?? "UTC",
                  GDK_SCALE: String(options.deviceScaleFactor ?? 1)};
     if (instant !== undefined) {
-      Object.assign(env, {LD_PRELOAD: kFaketime, FAKETIME_FMT: "%s", FAKETIME_DONT_FAKE_MONOTONIC: "1",
+      Object.assign(env, {LD_PRELOAD: faketime, FAKETIME_FMT: "%s", FAKETIME_DONT_FAKE_MONOTONIC: "1",
                           FAKETIME: String(Math.floor(new Date(instant).getTime() / 1000))});
     }
-    const process_ = spawn("WebKitWebDriver", [`--port=${port}`], {env, stdio: "ignore"});
+    const process_ = spawn(driverPath, [`--port=${port}`], {env, stdio: "ignore"});
     drivers.push(process_);
     await listening(port);
     // Full-screen, MiniBrowser draws no toolbar: its window is the page's.
@@ -313,7 +318,7 @@ async function startWebKit(modules) {
     if (options.clipboard) args.push("--javascript-can-access-clipboard=true");
     const driver = await new Builder()
         .usingServer(`http://127.0.0.1:${port}`)
-        .withCapabilities({browserName: "MiniBrowser", "webkitgtk:browserOptions": {binary: kMiniBrowser, args}})
+        .withCapabilities({browserName: "MiniBrowser", "webkitgtk:browserOptions": {binary: miniBrowser, args}})
         .build();
     return {driver, stop: async () => {
       await driver.quit();
@@ -405,12 +410,12 @@ const kStart = {chromium: startChromium, firefox: startFirefox, webkit: startWeb
 // or a tool it needs is not there.
 export async function startEngine(name, modules) {
   const paths = [];
-  for (const [command, debianPackage] of kNeeds[name]) {
-    const path = commandPath(command);
+  for (const [find, file, debianPackage] of kNeeds[name]) {
+    const path = find(file);
     if (!path) return {name, missing: `install the Debian package ${debianPackage}`};
     paths.push(path);
   }
-  const engine = await kStart[name](modules, paths[0]);
+  const engine = await kStart[name](modules, ...paths);
   return {
     name,
     cannot: engine.cannot,
