@@ -24,11 +24,13 @@
 // chromium; a Date that reads the instant, put in before the page's scripts,
 // in firefox; in WebKit, which runs no script before the page's own over
 // WebDriver, libfaketime (Debian's faketime) holds the system's wall clock
-// at the instant for the driver and the browser it starts, their monotonic
-// clock left running so that timers do. The zone is the context's in
-// chromium, emulated in firefox, and the driver's TZ in WebKit, where the
-// scale is GDK's. A window size that the engine cannot make throws
-// EngineCannot.
+// at the instant (in whole seconds) for the driver and the browser it
+// starts, their monotonic clock left running so that timers do. The zone is
+// the context's in chromium, emulated in firefox, and the driver's TZ in
+// WebKit, where the scale is GDK's and the dark scheme MiniBrowser's. WebKit
+// shows the checks what goes wrong from the end of loading on, and what the
+// page loaded as its timing lists it. A window size that the engine cannot
+// make throws EngineCannot.
 import {spawn, spawnSync} from "node:child_process";
 import {createRequire} from "node:module";
 import {connect, createServer} from "node:net";
@@ -283,7 +285,7 @@ async function listening(port) {
 // small screen puts it inside every window at the corner, whatever its size.
 async function startDisplay(xvfbRun) {
   const display = spawn(xvfbRun, ["-a", "-s", "-screen 0 640x640x24", "sh", "-c",
-                                     'echo "$DISPLAY $XAUTHORITY"; exec sleep 100000'],
+                                  'echo "$DISPLAY $XAUTHORITY"; exec sleep 100000'],
                         {detached: true, stdio: ["ignore", "pipe", "ignore"]});
   const line = await new Promise((said) => display.stdout.once("data", (data) => said(String(data))));
   const [name, authority] = line.trim().split(" ");
@@ -309,8 +311,8 @@ async function startWebKit(modules, ...[miniBrowser, driverPath, xvfbRun, , fake
       Object.assign(env, {LD_PRELOAD: faketime, FAKETIME_FMT: "%s", FAKETIME_DONT_FAKE_MONOTONIC: "1",
                           FAKETIME: String(Math.floor(new Date(instant).getTime() / 1000))});
     }
-    const process_ = spawn(driverPath, [`--port=${port}`], {env, stdio: "ignore"});
-    drivers.push(process_);
+    const driverProcess = spawn(driverPath, [`--port=${port}`], {env, stdio: "ignore"});
+    drivers.push(driverProcess);
     await listening(port);
     // Full-screen, MiniBrowser draws no toolbar: its window is the page's.
     const args = ["--automation", "--full-screen"];
@@ -322,7 +324,7 @@ async function startWebKit(modules, ...[miniBrowser, driverPath, xvfbRun, , fake
         .build();
     return {driver, stop: async () => {
       await driver.quit();
-      process_.kill();
+      driverProcess.kill();
     }};
   };
   const kKeys = {Tab: Key.TAB, Enter: Key.ENTER, Shift: Key.SHIFT, Control: Key.CONTROL, Meta: Key.META,
