@@ -407,6 +407,20 @@ test("a date typed runs the program once, when it is whole", async () => {
     assert.equal(await runCount(opened.page), before + 1, `${typed}: still one run`);
     assert.equal(await dateMessage(opened.page), "");
   }
+  // An edit in the middle passes through a whole date nobody meant: 12-3-2024
+  // on the way from 12-31-2024 to 12-30-2024.
+  await opened.page.click("#today");
+  await runs(opened.page, 5);
+  const before = 5;
+  await opened.page.focus("#date");
+  await opened.page.keyboard.press("End");
+  for (let n = 0; n < 5; ++n) await opened.page.keyboard.press("ArrowLeft");
+  await opened.page.keyboard.press("Backspace");
+  await opened.page.keyboard.type("0");
+  await runs(opened.page, before + 1);
+  await settle(opened.page);
+  assert.equal(await runCount(opened.page), before + 1, "one run for the edit");
+  assert.equal((await picture(opened.page)).rows[2], "  DOS Date of 12-30-2024 Converted to Julian and Back");
   expectNothingElse(opened);
   await opened.close();
 });
