@@ -601,6 +601,8 @@ test("axe-core finds nothing wrong, and leaves only the screen's contrast undeci
       const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo", options);
       // With a message beside the date field as well.
       await opened.page.fill("#date", "02-30-2024");
+      await opened.page.keyboard.press("Enter");
+      assert.notEqual(await dateMessage(opened.page), "");
       const found = await runAxe(opened.page);
       assert.deepEqual(found.violations, []);
       for (const {id, nodes} of found.incomplete) {
