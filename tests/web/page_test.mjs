@@ -305,7 +305,7 @@ test("the screen fits the window, from a small phone to a desktop and at 200 % z
         }
         const at = await layout(opened.page);
         assert.ok(at.scrollWidth <= at.innerWidth, `${choice}: the page is ${at.scrollWidth} px wide`);
-        assert.ok(at.screen.right <= at.innerWidth, `${choice}: the screen ends at ${at.screen.right} px`);
+        assert.ok(at.cells.right <= at.innerWidth, `${choice}: the screen ends at ${at.cells.right} px`);
         assert.ok(at.controls.top >= at.screen.bottom, `${choice}: the controls below the screen`);
         if (tallFitsHeight && !choice.endsWith("x25")) {
           // Scrolled to the screen, the tall screen and the controls below
@@ -332,7 +332,7 @@ test("turning a tablet to a phone's width refits the screen without a new run", 
   const wide = await layout(opened.page);
   await opened.page.setViewportSize({width: 375, height: 667});
   await opened.page.waitForFunction(
-      () => document.getElementById("screen").getBoundingClientRect().right <= innerWidth);
+      () => document.querySelector(".xterm-screen").getBoundingClientRect().right <= innerWidth);
   const narrow = await layout(opened.page);
   assert.ok(narrow.fontSize < wide.fontSize, `font ${narrow.fontSize} px after ${wide.fontSize} px`);
   assert.ok(narrow.scrollWidth <= narrow.innerWidth);
