@@ -42,6 +42,10 @@
   // date text that the date field's clock can give it.
   const kFirstYear = 1000;
   const kLastYear = 9999;
+  // How long a whole date entered waits for the next key before it runs:
+  // an edit in its middle passes through whole dates nobody means (taking
+  // the 1 out of 12-31-2024 to write 12-30-2024 passes 12-3-2024).
+  const kEntryPauseMs = 600;
 
   const screen = document.getElementById("screen");
   const terminalHost = document.getElementById("terminal");
@@ -413,10 +417,12 @@
     }
   }
 
-  // Runs the program on the date entered, once: when the entry is whole, or
-  // when the visitor is done with it (Enter, or leaving the field), when a
-  // part still missing is said to be.
+  // Runs the program on the date entered, once: when the entry is whole and
+  // a moment has passed with no key, or when the visitor is done with it
+  // (Enter, or leaving the field), when a part still missing is said to be.
+  let entryPause = 0;
   function takeDate(done) {
+    clearTimeout(entryPause);
     const entry = readDate(dateField.value);
     if (!entry.whole && !done) return;
     if (entry.problem) {
@@ -428,7 +434,10 @@
       tellAboutDate("");
     }
   }
-  dateField.addEventListener("input", () => takeDate(false));
+  dateField.addEventListener("input", () => {
+    clearTimeout(entryPause);
+    entryPause = setTimeout(takeDate, kEntryPauseMs, false);
+  });
   dateField.addEventListener("change", () => takeDate(true));
   dateField.addEventListener("keydown", (event) => {
     if (event.key !== "Enter") return;

@@ -345,7 +345,7 @@ test("the screen fits the window, from a small phone to a desktop and at 200 % z
         }
         const at = await layout(opened.page);
         assert.ok(at.scrollWidth <= at.innerWidth, `${choice}: the page is ${at.scrollWidth} px wide`);
-        assert.ok(at.screen.right <= at.innerWidth, `${choice}: the screen ends at ${at.screen.right} px`);
+        assert.ok(at.cells.right <= at.innerWidth, `${choice}: the screen ends at ${at.cells.right} px`);
         assert.ok(at.controls.top >= at.screen.bottom, `${choice}: the controls below the screen`);
         if (tallFitsHeight && !choice.endsWith("x25")) {
           // Scrolled to the screen, the tall screen and the controls below
@@ -452,6 +452,20 @@ test("a date typed runs the program once, when it is whole", async () => {
     assert.equal(await runCount(opened.page), before + 1, `${typed}: still one run`);
     assert.equal(await dateMessage(opened.page), "");
   }
+  // An edit in the middle passes through a whole date nobody meant: 12-3-2024
+  // on the way from 12-31-2024 to 12-30-2024.
+  await opened.page.click("#today");
+  await runs(opened.page, 5);
+  const before = 5;
+  await opened.page.focus("#date");
+  await opened.page.keyboard.press("End");
+  for (let n = 0; n < 5; ++n) await opened.page.keyboard.press("ArrowLeft");
+  await opened.page.keyboard.press("Backspace");
+  await opened.page.keyboard.type("0");
+  await runs(opened.page, before + 1);
+  await settle(opened.page);
+  assert.equal(await runCount(opened.page), before + 1, "one run for the edit");
+  assert.equal((await picture(opened.page)).rows[2], "  DOS Date of 12-30-2024 Converted to Julian and Back");
   await expectNothingElse(opened);
   await opened.close();
 });
@@ -634,6 +648,8 @@ test("axe-core finds nothing wrong, and leaves only the screen's contrast undeci
       const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo", options);
       // With a message beside the date field as well.
       await opened.page.fill("#date", "02-30-2024");
+      await opened.page.keyboard.press("Enter");
+      assert.notEqual(await dateMessage(opened.page), "");
       const found = await runAxe(opened.page);
       assert.deepEqual(found.violations, []);
       for (const {id, nodes} of found.incomplete) {
