@@ -300,12 +300,18 @@ async function startDisplay(xvfbRun) {
 async function startWebKit(modules, ...[miniBrowser, driverPath, xvfbRun, , faketime]) {
   const {Builder, By, Key} = createRequire(join(modules, "x.js"))("selenium-webdriver");
   const display = await startDisplay(xvfbRun);
+  const displays = [display];
   const drivers = [];
   // A driver for each page: the zone, the clock, the scale and the colour
   // scheme are its environment's, which the browser it starts inherits.
   const startDriver = async (instant, zone, options) => {
+    // A page that uses the clipboard has a display of its own: another
+    // page's browser, quitting, may still hold the display's clipboard,
+    // and asking it for the clipboard's text can then wait for good.
+    let own = display;
+    if (options.clipboard) displays.push((own = await startDisplay(xvfbRun)));
     const port = await freePort();
-    const env = {...process.env, ...display.env, TZ: zone ?? "UTC",
+    const env = {...process.env, ...own.env, TZ: zone ?? "UTC",
                  GDK_SCALE: String(options.deviceScaleFactor ?? 1)};
     if (instant !== undefined) {
       Object.assign(env, {LD_PRELOAD: faketime, FAKETIME_FMT: "%s", FAKETIME_DONT_FAKE_MONOTONIC: "1",
@@ -401,7 +407,7 @@ async function startWebKit(modules, ...[miniBrowser, driverPath, xvfbRun, , fake
     },
     async close() {
       for (const driver of drivers) driver.kill();
-      display.stop();
+      for (const each of displays) each.stop();
     },
   };
 }

@@ -17,7 +17,7 @@
 import {readFileSync} from "node:fs";
 import {join} from "node:path";
 import {pathToFileURL} from "node:url";
-import test from "node:test";
+import nodeTest from "node:test";
 import assert from "node:assert/strict";
 import {EngineCannot, startEngine} from "./engines.mjs";
 
@@ -27,7 +27,13 @@ if (engine.missing) {
   console.log(`skipped: ${engine.missing}`);
   process.exit(77);
 }
-test.after(() => engine.close());
+// Each check within a minute and a half, so that a browser that stops
+// answering fails that check and the run goes on.
+const kCheckTimeout = 90000;
+const test = (name, options, check) =>
+    check ? nodeTest(name, {timeout: kCheckTimeout, ...options}, check)
+          : nodeTest(name, {timeout: kCheckTimeout}, options);
+nodeTest.after(() => engine.close());
 
 // What these checks find the page still doing wrong in one engine: the
 // check runs and is reported as a TODO with the fault, not as a failure,
