@@ -1,7 +1,7 @@
 // The browsers that the page's checks run in, behind one small layer: Debian's
 // chromium through playwright-core, firefox-esr through puppeteer-core over
 // WebDriver BiDi, and WebKitGTK through its WebKitWebDriver and
-// selenium-webdriver, on an X display of its own (xvfb-run).
+// selenium-webdriver, each page on an X display of its own (xvfb-run).
 //
 //   const engine = await startEngine("firefox", NODE_MODULES);
 //   if (engine.missing) ...          // "install the Debian package firefox-esr"
@@ -279,7 +279,7 @@ async function listening(port) {
   throw new Error(`nothing listens on port ${port}`);
 }
 
-// An X display for the whole run: xvfb-run around a process that only says
+// An X display for a page: xvfb-run around a process that only says
 // where the display is and waits. With no window manager the keyboard goes
 // to the window under the pointer, which stays at the screen's centre: a
 // small screen puts it inside every window at the corner, whatever its size.
@@ -290,26 +290,29 @@ async function startDisplay(xvfbRun) {
   const line = await new Promise((said) => display.stdout.once("data", (data) => said(String(data))));
   const [name, authority] = line.trim().split(" ");
   const stop = () => {
-    if (display.exitCode === null) process.kill(-display.pid);
+    process.off("exit", stop);
+    try {
+      process.kill(-display.pid);
+    } catch (error) {
+      if (error.code !== "ESRCH") throw error;  // gone already
+    }
   };
-  process.once("exit", stop);
+  process.on("exit", stop);
   return {env: {DISPLAY: name, XAUTHORITY: authority}, stop};
 }
 
 // xauth has only to be there, for xvfb-run.
 async function startWebKit(modules, ...[miniBrowser, driverPath, xvfbRun, , faketime]) {
   const {Builder, By, Key} = createRequire(join(modules, "x.js"))("selenium-webdriver");
-  const display = await startDisplay(xvfbRun);
-  const displays = [display];
   const drivers = [];
+  const displays = [];
   // A driver for each page: the zone, the clock, the scale and the colour
   // scheme are its environment's, which the browser it starts inherits.
   const startDriver = async (instant, zone, options) => {
-    // A page that uses the clipboard has a display of its own: another
-    // page's browser, quitting, may still hold the display's clipboard,
-    // and asking it for the clipboard's text can then wait for good.
-    let own = display;
-    if (options.clipboard) displays.push((own = await startDisplay(xvfbRun)));
+    // Each page has a display of its own: another page's browser, quitting,
+    // may still hold a shared display's clipboard or cover the window.
+    const own = await startDisplay(xvfbRun);
+    displays.push(own);
     const port = await freePort();
     const env = {...process.env, ...own.env, TZ: zone ?? "UTC",
                  GDK_SCALE: String(options.deviceScaleFactor ?? 1)};
@@ -331,6 +334,7 @@ async function startWebKit(modules, ...[miniBrowser, driverPath, xvfbRun, , fake
     return {driver, stop: async () => {
       await driver.quit();
       driverProcess.kill();
+      own.stop();
     }};
   };
   const kKeys = {Tab: Key.TAB, Enter: Key.ENTER, Shift: Key.SHIFT, Control: Key.CONTROL, Meta: Key.META,
@@ -407,7 +411,7 @@ async function startWebKit(modules, ...[miniBrowser, driverPath, xvfbRun, , fake
     },
     async close() {
       for (const driver of drivers) driver.kill();
-      for (const each of displays) each.stop();
+      for (const display of displays) display.stop();
     },
   };
 }

@@ -35,18 +35,6 @@ const test = (name, options, check) =>
           : nodeTest(name, {timeout: kCheckTimeout}, options);
 nodeTest.after(() => engine.close());
 
-// What these checks find the page still doing wrong in one engine: the
-// check runs and is reported as a TODO with the fault, not as a failure,
-// until the page is mended.
-const kPageFaults = {
-  firefox: {
-    "a phone starts with the 40-column screen, and a choice made is kept":
-        "firefox-esr: at 375 x 667 the 40 x 25 screen and the controls below it are 671 px tall",
-  },
-};
-const pageFault = (name) => ({todo: kPageFaults[engineName]?.[name]});
-const check = (name, fn) => test(name, pageFault(name), fn);
-
 // A check, skipped with the reason where the engine cannot make what it needs.
 const unlessCannot = (check) => async (t) => {
   try {
@@ -372,7 +360,7 @@ test("the screen fits the window, from a small phone to a desktop and at 200 % z
   });
 });
 
-check("turning a tablet to a phone's width refits the screen without a new run", unlessCannot(async () => {
+test("turning a tablet to a phone's width refits the screen without a new run", unlessCannot(async () => {
   const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo",
                                 {viewport: {width: 1024, height: 768}});
   const wide = await layout(opened.page);
@@ -399,7 +387,7 @@ check("turning a tablet to a phone's width refits the screen without a new run",
   await opened.close();
 }));
 
-check("a phone starts with the 40-column screen, and a choice made is kept", async () => {
+test("a phone starts with the 40-column screen, and a choice made is kept", async () => {
   const phone = {viewport: {width: 375, height: 667}, deviceScaleFactor: 2};
   const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo", phone);
   assert.equal(await opened.page.inputValue("#screen-size"), "40x25");
@@ -650,7 +638,7 @@ test("the page follows the light or dark preference, the screen stays the PC's b
 test("axe-core finds nothing wrong, and leaves only the screen's contrast undecided", async (t) => {
   for (const [name, options] of [["desktop, dark", {colorScheme: "dark"}],
                                  ["phone, light", {colorScheme: "light", viewport: {width: 375, height: 667}}]]) {
-    await t.test(name, pageFault(name), async () => {
+    await t.test(name, async () => {
       const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo", options);
       // With a message beside the date field as well.
       await opened.page.fill("#date", "02-30-2024");
