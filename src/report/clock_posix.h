@@ -11,8 +11,9 @@ namespace report {
 
 // The local date at `now`, as std::time gave it, with `timeError` the errno
 // that std::time set when it gave -1 (0 when it set none). Throws
-// ClockFailure for a time that std::time could not give (past 2038 with a
-// 32-bit time_t) or that has no local date.
+// ClockFailure when std::time could not read the clock (it gave -1 and set an
+// errno) or when the time has no local date whose year fits in an int (a
+// clock set more than two thousand million years ahead).
 CalendarDate LocalDateOf(std::time_t now, int timeError);
 
 }  // namespace report
