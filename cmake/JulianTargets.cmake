@@ -18,9 +18,10 @@ function(julian_target_defaults target)
   # The clock read as 64-bit time where the C library also has the 32-bit
   # kind (glibc on i386 and armhf: 32 bits end in January 2038), which glibc
   # gives only with 64-bit file offsets; on 64-bit targets both are 64 bits
-  # already and nothing changes.
+  # already and nothing changes. PUBLIC, since a library's headers show
+  # time_t: whatever includes them must see the same one.
   if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-    target_compile_definitions(${target} PRIVATE _TIME_BITS=64 _FILE_OFFSET_BITS=64)
+    target_compile_definitions(${target} PUBLIC _TIME_BITS=64 _FILE_OFFSET_BITS=64)
   endif()
   if(JULIAN_HARDENING)
     target_compile_options(${target} PRIVATE -fstack-protector-strong)
