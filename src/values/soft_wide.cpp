@@ -11,14 +11,11 @@
 namespace values::soft {
 namespace {
 
-// For exact products, quotients and sums.
-using Bits128 = Unsigned128;
-
 [[noreturn]] void Overflow() {
   frame::Raise(frame::ErrorNumber::Overflow);
 }
 
-int BitLength(Bits128 x) {
+int BitLength(Unsigned128 x) {
   const auto high = static_cast<std::uint64_t>(x >> 64);
   return high != 0 ? 128 - std::countl_zero(high)
                    : 64 - std::countl_zero(static_cast<std::uint64_t>(x));
@@ -41,7 +38,7 @@ constexpr Format kReal{24, -126, 127};
 struct Unrounded {
   bool Negative;
   int Exponent;
-  Bits128 Significand;
+  Unsigned128 Significand;
 };
 
 // A result in a format: (-1)^Negative x Significand x 2^Exponent, with
@@ -66,12 +63,12 @@ Rounded RoundToFormat(const Format& format, const Unrounded& x) {
   // below the least normal exponent for a subnormal result.
   const int last = std::max(leading, format.LeastExponent) - format.Precision + 1;
   const int dropped = last - x.Exponent;  // bits of the significand below that weight
-  Bits128 kept = 0;
+  Unsigned128 kept = 0;
   if (dropped <= 0) {
     kept = x.Significand << -dropped;  // fewer bits than the precision: exact
   } else if (dropped <= 128) {
-    const Bits128 half = Bits128{1} << (dropped - 1);
-    const Bits128 rest = x.Significand & (half - 1 + half);
+    const Unsigned128 half = Unsigned128{1} << (dropped - 1);
+    const Unsigned128 rest = x.Significand & (half - 1 + half);
     kept = dropped == 128 ? 0 : x.Significand >> dropped;
     if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
   }  // else below half the least subnormal: 0
@@ -114,10 +111,10 @@ std::uint64_t InterchangeBits(const Format& format, WideValue x) {
 
 // x shifted right by `count` bits, with whatever falls off folded into the
 // last bit so that rounding still sees it.
-Bits128 ShiftRightFolding(Bits128 x, int count) {
+Unsigned128 ShiftRightFolding(Unsigned128 x, int count) {
   if (count == 0) return x;
   if (count >= 128) return x != 0 ? 1 : 0;
-  const bool lost = (x & ((Bits128{1} << count) - 1)) != 0;
+  const bool lost = (x & ((Unsigned128{1} << count) - 1)) != 0;
   return x >> count | (lost ? 1 : 0);
 }
 
@@ -171,8 +168,8 @@ WideValue Multiply(WideValue a, WideValue b) {
   // The 128-bit product of the two significands is exact.
   const Unrounded x = Unpacked(a);
   const Unrounded y = Unpacked(b);
-  return RoundAndPackWide(
-      {x.Negative != y.Negative, x.Exponent + y.Exponent, Bits128{x.Significand} * y.Significand});
+  return RoundAndPackWide({x.Negative != y.Negative, x.Exponent + y.Exponent,
+                           Unsigned128{x.Significand} * y.Significand});
 }
 
 WideValue Divide(WideValue a, WideValue b) {
@@ -185,9 +182,9 @@ WideValue Divide(WideValue a, WideValue b) {
   // (2^63, 2^65). One more quotient bit when it is below 2^64 gives 65 bits
   // in all: the 64 to keep and the half-way bit, with the remainder telling
   // whether anything lies under it.
-  const Bits128 dividend = Bits128{x.Significand} << 64;
-  Bits128 quotient = dividend / y.Significand;
-  Bits128 remainder = dividend % y.Significand;
+  const Unsigned128 dividend = Unsigned128{x.Significand} << 64;
+  Unsigned128 quotient = dividend / y.Significand;
+  Unsigned128 remainder = dividend % y.Significand;
   int exponent = x.Exponent - y.Exponent - 64;
   if ((quotient >> 64) == 0) {
     remainder <<= 1;

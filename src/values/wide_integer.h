@@ -56,17 +56,25 @@ class PortableUnsigned128 {
   }
 
   // The low 128 bits of the product. The low words' product is taken whole
-  // from 32-bit halves, each partial product and sum within 64 bits; the
-  // cross products only reach the high word.
+  // from their 32-bit halves, bits 0 to 31 and 32 to 63; the cross products
+  // with the high words reach only the high word, where they count modulo
+  // 2^64. No sum below passes 64 bits: with M = 2^32 - 1, a half is at most
+  // M, a product of two halves at most M^2 = 2^64 - 2^33 + 1, and that
+  // product's top 32 bits at most M - 1, so
+  //   middle <= (M - 1) + M + M^2 = (M + 1)^2 - 2 = 2^64 - 2,
+  // its top 32 bits are at most M, and the high word's first three terms
+  // add up to at most M^2 + (M - 1) + M, the same bound.
   friend constexpr PortableUnsigned128 operator*(PortableUnsigned128 a, PortableUnsigned128 b) {
-    constexpr std::uint64_t kHalf = 0xFFFFFFFF;
-    const std::uint64_t aLow = a.low_ & kHalf, aHigh = a.low_ >> 32;
-    const std::uint64_t bLow = b.low_ & kHalf, bHigh = b.low_ >> 32;
-    const std::uint64_t lowLow = aLow * bLow;
-    const std::uint64_t middle = (lowLow >> 32) + (aHigh * bLow & kHalf) + aLow * bHigh;
-    const std::uint64_t high =
-        aHigh * bHigh + (aHigh * bLow >> 32) + (middle >> 32) + a.high_ * b.low_ + a.low_ * b.high_;
-    return {high, middle << 32 | (lowLow & kHalf)};
+    constexpr std::uint64_t kHalf = 0xFFFFFFFF;                                   // M
+    const std::uint64_t aBits0To31 = a.low_ & kHalf, aBits32To63 = a.low_ >> 32;  // [0, M]
+    const std::uint64_t bBits0To31 = b.low_ & kHalf, bBits32To63 = b.low_ >> 32;  // [0, M]
+    const std::uint64_t lowest = aBits0To31 * bBits0To31;                         // [0, M^2]
+    const std::uint64_t crossed = aBits32To63 * bBits0To31;                       // [0, M^2]
+    const std::uint64_t middle =
+        (lowest >> 32) + (crossed & kHalf) + aBits0To31 * bBits32To63;  // [0, 2^64 - 2]
+    const std::uint64_t high = aBits32To63 * bBits32To63 + (crossed >> 32) + (middle >> 32) +
+                               a.high_ * b.low_ + a.low_ * b.high_;
+    return {high, middle << 32 | (lowest & kHalf)};
   }
 
   constexpr PortableUnsigned128& operator<<=(int count) { return *this = *this << count; }
