@@ -30,6 +30,8 @@ function(julian_provide_test_packages list_file)
                   RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said
                   OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_STRIP_TRAILING_WHITESPACE)
   if(status EQUAL 2)
+    message(FATAL_ERROR "${said}")
+  elseif(status EQUAL 3)
     message(WARNING "${said}\nThe tests that need them are skipped.")
   elseif(said)
     message(STATUS "${said}")

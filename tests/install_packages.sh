@@ -20,7 +20,8 @@
 #
 # Exit status: 0 when everything is installed (or nothing can be checked),
 # 1 when something is missing and was not installed (the command is
-# printed), 2 when apt-get failed (its words are printed).
+# printed), 2 for a usage error (the usage is printed), 3 when apt-get
+# failed (its words are printed).
 set -uo pipefail
 
 list=$(dirname "${BASH_SOURCE[0]}")/packages.txt
@@ -106,6 +107,6 @@ if ! said=$("${apt[@]}" install -y --no-install-recommends "${missing[@]}" 2>&1)
   if ! said=$("${apt[@]}" install -y --no-install-recommends "${missing[@]}" 2>&1); then
     echo "apt-get could not install the packages (${missing[*]}); apt-get said:"
     echo "$said"
-    exit 2
+    exit 3
   fi
 fi

@@ -114,7 +114,12 @@ check "an extra package named on the command line" runs_as \
 check "without arm64 in dpkg: the command adds it first" runs_as \
   "$everything" "" 1000 works - "--arch arm64" 1 \
   "sudo dpkg --add-architecture arm64 && sudo apt-get update" ""
-check "apt-get failing: status 2 and its words" runs_as \
-  "$without_mpfr" "" 0 fails - "" 2 "E: Unable to locate package" "install"
+check "apt-get failing: status 3 and its words" runs_as \
+  "$without_mpfr" "" 0 fails - "" 3 "E: Unable to locate package" "install"
+# A usage error stops before dpkg is asked anything: status 2, the usage.
+for options in "--arch" "--no-such-option"; do
+  check "usage error ($options): status 2 and the usage" runs_as \
+    "$everything" "" 0 works - "$options" 2 "usage: " ""
+done
 
 finish_checks
