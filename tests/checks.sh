@@ -6,7 +6,7 @@
 #   need valgrind valgrind            # TOOL PACKAGE ...: every check needs it
 #   check "the report's lines" same_file "$expected" "$actual"
 #   check "status 0" same_text 0 "$status"
-#   needing lintian lintian check "lintian: no warning" lintian_clean "$deb"
+#   check --needs lintian:lintian "lintian: no warning" lintian_clean "$deb"
 #   finish_checks                     # the summary line and the exit status
 #
 # A check is a name and a command: ok when the command succeeds; otherwise
@@ -37,18 +37,6 @@ need() {
   done
 }
 
-# needing TOOL PACKAGE check NAME COMMAND...: the check when the TOOL command
-# is installed; else a skip line in its place, naming the Debian package. A
-# tool that only some checks need skips those checks, not the script.
-needing() {
-  if command -v "$1" >/dev/null 2>&1; then
-    shift 2
-    "$@"
-  else
-    skip "$4" "needs $1 (Debian package $2)"
-  fi
-}
-
 pass() {
   echo "ok   $1"
   passed=$((passed + 1))
@@ -67,12 +55,23 @@ skip() {
   skipped=$((skipped + 1))
 }
 
-# check NAME COMMAND...: ok when COMMAND succeeds; else FAIL with what it
-# printed. COMMAND runs in a subshell, so it changes nothing of the script's.
+# check [--needs TOOL:PACKAGE]... NAME COMMAND...: ok when COMMAND succeeds;
+# else FAIL with what it printed. COMMAND runs in a subshell, so it changes
+# nothing of the script's. With --needs, a TOOL command that is missing
+# makes a skip line in the check's place, naming the Debian package: a tool
+# that only some checks need skips those checks, not the script.
 check() {
+  local missing=
+  while [[ ${1-} == --needs ]]; do
+    [[ -n $missing ]] || command -v "${2%%:*}" >/dev/null 2>&1 ||
+      missing="needs ${2%%:*} (Debian package ${2#*:})"
+    shift 2
+  done
   local name=$1 said
   shift
-  if said=$("$@" 2>&1); then
+  if [[ -n $missing ]]; then
+    skip "$name" "$missing"
+  elif said=$("$@" 2>&1); then
     pass "$name"
   else
     fail "$name" "$said"

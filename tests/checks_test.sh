@@ -36,19 +36,23 @@ check "a check whose tool is missing is skipped alone; the script passes, 0" scr
   "skip a: needs no-such-tool (Debian package no-such-package)
 ok   b
 1 check(s) passed, 1 skipped" \
-  'needing no-such-tool no-such-package check a true; check b true; finish_checks'
+  'check --needs no-such-tool:no-such-package a true; check b true; finish_checks'
 
 check "a check whose tool is there runs" script_gives 1 "FAIL a
-1 check(s) failed, 0 skipped" 'needing bash bash check a false; finish_checks'
+1 check(s) failed, 0 skipped" 'check --needs bash:bash a false; finish_checks'
+
+check "a check's second tool missing skips it too, naming that one" script_gives 77 \
+  "skip a: needs no-such-tool (Debian package p)
+all 1 check(s) skipped" 'check --needs bash:bash --needs no-such-tool:p a true; finish_checks'
 
 check "every check skipped: 77" script_gives 77 \
   "skip a: needs no-such-tool (Debian package p)
-all 1 check(s) skipped" 'needing no-such-tool p check a true; finish_checks'
+all 1 check(s) skipped" 'check --needs no-such-tool:p a true; finish_checks'
 
 check "a failure outweighs a skip: 1" script_gives 1 \
   "skip a: needs no-such-tool (Debian package p)
 FAIL b
-1 check(s) failed, 1 skipped" 'needing no-such-tool p check a true; check b false; finish_checks'
+1 check(s) failed, 1 skipped" 'check --needs no-such-tool:p a true; check b false; finish_checks'
 
 check "a tool every check needs skips the script: 77" script_gives 77 \
   "skipped: no no-such-tool command (Debian package p)" \

@@ -97,7 +97,7 @@ page=$work/root/usr/share/man/man1/julian-demo.1.gz
 # renders_cleanly PAGE: groff renders the gzipped manual page with no warning.
 # shellcheck disable=SC2317  # called through check
 renders_cleanly() { same_text "" "$(gzip -dc "$1" | groff -man -ww -z 2>&1)"; }
-needing groff groff-base check "the manual page renders with no warning (groff -man -ww)" \
+check --needs groff:groff-base "the manual page renders with no warning (groff -man -ww)" \
   renders_cleanly "$page"
 check "the manual page's footer names the package's version" same_text \
   "\"julian-demo $version\"" "$(gzip -dc "$page" | sed -n 's/^\.TH [^"]*\("[^"]*"\).*/\1/p')"
@@ -127,5 +127,5 @@ lintian_clean() {
   cat "$work/verdict"
   return 1
 }
-needing lintian lintian check "lintian: no error, no warning" lintian_clean "$deb"
+check --needs lintian:lintian "lintian: no error, no warning" lintian_clean "$deb"
 finish_checks

@@ -206,7 +206,7 @@ tmux_() { tmux -S "$socket" -f /dev/null "$@"; }
 
 # dated check NAME COMMAND...: a check that holds what a run wrote against the
 # report of the fixed date, or, without faketime, a skip line in its place.
-dated() { needing faketime faketime "$@"; }
+dated() { "$1" --needs faketime:faketime "${@:2}"; }
 
 # --- Reading the screen -------------------------------------------------------
 
