@@ -2,10 +2,16 @@
 # The README's commands, run in order as a newcomer runs them on a fresh copy
 # of the sources (the release archive, unpacked in a home of its own): the
 # quick start's build, the pipe examples, the install to ~/.local, the manual
-# page, and the uninstall, which leaves the home as it found it, with no
-# empty folder behind. The commands are the README's own: each block that
-# follows the line <!-- run by tests/readme_commands_test.sh --> is run, line
-# by line, in the unpacked tree, with no terminal, so that none is cleared.
+# page, and the uninstall. The commands are the README's own: each block
+# that follows the line <!-- run by tests/readme_commands_test.sh -->, wherever
+# it stands, is run line by line in the unpacked tree, with no terminal, so
+# that none is cleared; the test workflows, of which this test is one, are
+# left out.
+#
+# The home starts with an empty ~/.local/bin and ~/.local/share/doc, as a
+# user who has made ready for installed tools has them: the uninstall keeps
+# both and removes the folders that the install made. Then, with no ~/.local
+# at all, the install twice and the uninstall leave none behind.
 #
 # Usage: readme_commands_test.sh ARCHIVE
 # Prints one line per check; exits 0 when all pass, 1 when any fails, and 77
@@ -32,26 +38,27 @@ mapfile -t commands < <(awk '
   block && NF { print substr($0, indent + 1) }
   { marked = 0 }' "$tree/README.md")
 listed=$(printf '%s\n' "${commands[@]}")
-for wanted in '^cmake --workflow --preset run$' '^cmake --install build/run ' 'install_manifest\.txt'; do
-  check "the README's marked blocks hold a command matching $wanted" grep -q -- "$wanted" <<<"$listed"
-done
+check "the quick start is the README's first block: the run and test workflows" same_text \
+  $'cmake --workflow --preset run\ncmake --workflow --preset test' "$(head -n 2 <<<"$listed")"
+install=$(grep -m 1 '^cmake --install build/run ' <<<"$listed")
+uninstall=$(grep -m 1 '^cmake --build build/run --target uninstall$' <<<"$listed")
+check "the README's blocks install and uninstall" test -n "$install" -a -n "$uninstall"
 
-# What the home holds beside the sources, before and after.
+# What the home holds beside the sources.
 left_in_home() { find "$HOME" -mindepth 1 -path "$tree" -prune -o -print | sort; }
+mkdir -p -- "$HOME/.local/bin" "$HOME/.local/share/doc"
 before=$(left_in_home)
 
+# run COMMAND: the command as the README's reader runs it, in the tree.
+run() { setsid -w bash -c "cd \"\$1\" && $1" bash "$tree" </dev/null; }
+
 for command in "${commands[@]}"; do
+  needs=()
   case $command in
-    # The test suite, of which this test is one.
-    "cmake --workflow --preset test") continue ;;
-    man\ *)
-      if ! command -v man >/dev/null; then
-        skip "$command" "no man command (Debian package man-db)"
-        continue
-      fi
-      ;;
+    "cmake --workflow --preset test"*) continue ;;
+    man\ *) needs=(--needs man:man-db) ;;
   esac
-  check "$command" setsid -w bash -c "cd \"\$1\" && $command" bash "$tree" </dev/null
+  check "${needs[@]}" "$command" run "$command"
   case $command in
     "cmake --install "*)
       check "installed: ~/.local/bin/julian-demo and ~/.local/share/man/man1/julian-demo.1.gz" \
@@ -60,5 +67,15 @@ for command in "${commands[@]}"; do
   esac
 done
 check "with no terminal, the same bytes as to a file" same_file "$tree/report.txt" "$tree/out.txt"
-check "uninstalled, nothing is left behind, not even an empty folder" same_text "$before" "$(left_in_home)"
+check "uninstalled: the folders that were there stay, empty; nothing else is left" \
+  same_text "$before" "$(left_in_home)"
+
+# shellcheck disable=SC2317  # called through check
+installed_twice() { run "$install" && run "$install"; }
+# shellcheck disable=SC2317
+uninstalled_to() { run "$uninstall" >/dev/null && same_text "$1" "$(left_in_home)"; }
+rm -rf -- "$HOME/.local"
+before=$(left_in_home)
+check "with no ~/.local: installed twice" installed_twice
+check "... and uninstalled, not even an empty folder is left" uninstalled_to "$before"
 finish_checks
