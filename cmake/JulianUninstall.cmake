@@ -50,9 +50,17 @@ endfunction()
 # the files it wrote, and the folders it made, added to the record.
 function(julian_record_install)
   install(CODE [[
+    # Of what earlier installs recorded, what is still there: so that the
+    # staging folders of cpack runs long gone do not pile up.
     set(julian_entries)
     if(EXISTS "${julian_install_record}")
-      file(STRINGS "${julian_install_record}" julian_entries)
+      file(STRINGS "${julian_install_record}" julian_recorded)
+      foreach(entry IN LISTS julian_recorded)
+        string(REGEX REPLACE "^[a-z]+ " "" path "${entry}")
+        if(EXISTS "${path}" OR IS_SYMLINK "${path}")
+          list(APPEND julian_entries "${entry}")
+        endif()
+      endforeach()
     endif()
     foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
       set(file "$ENV{DESTDIR}${file}")
