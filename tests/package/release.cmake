@@ -1,0 +1,1 @@
+# the release's checks
