@@ -16,6 +16,20 @@
 # with (tests/package/release.cmake). Every date in every file is the
 # changelog's latest, or SOURCE_DATE_EPOCH's where that is set, so that the
 # same commit makes the same bytes wherever and whenever it is built.
+# Every build's tools: the packages of tests/packages.txt, those of every
+# architecture among them, installed where missing as the developer presets
+# install them (or the command that would, named).
+find_program(JULIAN_BASH bash)
+set(options --arch any)
+if(NOT JULIAN_INSTALL_TEST_PACKAGES)
+  list(APPEND options --no-install)
+endif()
+execute_process(COMMAND ${JULIAN_BASH} ${PROJECT_SOURCE_DIR}/tests/install_packages.sh ${options}
+                RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "The release needs every package of tests/packages.txt: ${said}")
+endif()
+
 set(JULIAN_RELEASE_JOBS 1 CACHE STRING "How many compilers each of the release's builds runs at once")
 set(JULIAN_RELEASE_DIST ${PROJECT_BINARY_DIR}/dist)
 set(version ${PROJECT_VERSION})
