@@ -26,8 +26,11 @@ if(NOT EXISTS ${BUILD}/CMakeCache.txt)
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --parallel ${JOBS} COMMAND_ERROR_IS_FATAL ANY)
 
+# CPack writes the members of a .deb's ar archive with the modes that the
+# umask gives: the release's is the usual one, whatever the builder's.
 file(REMOVE_RECURSE ${BUILD}/packages)
 foreach(generator IN LISTS generators)
-  execute_process(COMMAND cpack -G ${generator} --config ${BUILD}/CPackConfig.cmake -B ${BUILD}/packages
+  execute_process(COMMAND sh -c "umask 022 && exec \"$@\"" umask
+                          cpack -G ${generator} --config ${BUILD}/CPackConfig.cmake -B ${BUILD}/packages
                   COMMAND_ERROR_IS_FATAL ANY)
 endforeach()

@@ -24,8 +24,8 @@ for arch in "$@"; do
 done
 check "the folder holds a .deb for each of the $# architectures, two .rpm, the zip, the page, the sources and SHA256SUMS" \
   same_text "$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)" "$(cd "$folder" && LC_ALL=C ls -A)"
-check "SHA256SUMS names every other file of the folder" same_text \
-  "$(cd "$folder" && LC_ALL=C ls -A | grep -vx SHA256SUMS)" "$(awk '{ print $2 }' "$folder/SHA256SUMS")"
+check "SHA256SUMS names every other file, in order" same_text \
+  "$(printf '%s\n' "${expected[@]:1}" | LC_ALL=C sort)" "$(awk '{ print $2 }' "$folder/SHA256SUMS")"
 check "sha256sum -c SHA256SUMS passes in the folder" \
   bash -c 'cd "$1" && sha256sum --strict -c SHA256SUMS' check "$folder"
 finish_checks

@@ -10,11 +10,13 @@
 // Exits 77 (skipped) when the engine's browser is missing, naming its package.
 import {spawnSync} from "node:child_process";
 import {existsSync} from "node:fs";
+import {resolve} from "node:path";
 import nodeTest from "node:test";
 import assert from "node:assert/strict";
 import {startEngine} from "../web/engines.mjs";
 
-const [engineName, pagePath, modules, reference, libfaketime] = process.argv.slice(2);
+const [engineName, page, nodeModules, reference, libfaketime] = process.argv.slice(2);
+const [pagePath, modules] = [resolve(page), resolve(nodeModules)];
 if (!existsSync(libfaketime)) {
   console.log("skipped: no libfaketime.so.1 (install the Debian package faketime)");
   process.exit(77);

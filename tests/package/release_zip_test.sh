@@ -15,7 +15,8 @@ if (($# != 3)); then
   exit 2
 fi
 zip=$(realpath -- "$1") reference=$2
-export WINEPREFIX=$3
+WINEPREFIX=$(realpath -m -- "$3")
+export WINEPREFIX
 here=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
 # shellcheck source=../checks.sh
 . "$here/../checks.sh" || exit 1
