@@ -131,8 +131,9 @@ add_custom_target(package_source
                   BYPRODUCTS ${JULIAN_SOURCE_ARCHIVE}
                   COMMENT "Making the release archive, ${PROJECT_NAME}-${PROJECT_VERSION}.tar.gz"
                   VERBATIM)
-# CPack's own source package, which would claim the target's name, and hold
-# whatever lies in the source folder, is not made.
+# CPack's own source package would hold whatever lies in the source folder,
+# and claims the target's name while its configuration is
+# CPackSourceConfig.cmake: that goes under another name, which nothing runs.
 set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackSourceConfig-unused.cmake)
 
 include(CPack)

@@ -30,6 +30,14 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "The release needs every package of tests/packages.txt: ${said}")
 endif()
 
+# The release is the changelog's newest entry, whose date every file
+# carries: its version must be the one that names the files.
+file(STRINGS ${PROJECT_SOURCE_DIR}/doc/changelog newest LIMIT_COUNT 1)
+if(NOT newest MATCHES "^julian-demo \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "doc/changelog's newest entry (${newest}) is not of version ${PROJECT_VERSION}, "
+                      "project()'s: a release is the changelog's newest entry")
+endif()
+
 set(JULIAN_RELEASE_JOBS 1 CACHE STRING "How many compilers each of the release's builds runs at once")
 set(JULIAN_RELEASE_DIST ${PROJECT_BINARY_DIR}/dist)
 set(version ${PROJECT_VERSION})
