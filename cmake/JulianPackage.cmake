@@ -33,6 +33,57 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Built for another Debian architecture (cmake/linux-cross.cmake), the
+# package is of that architecture, and its dependencies are found in the
+# cross toolchain's C library, with the facts that its Debian package gives
+# (cmake/DebianFiles.cmake says how): its folder (and lib64 too, where
+# mips64el's loader is), and its shlibs file.
+if(JULIAN_DEBIAN_ARCH AND NOT JULIAN_DEBIAN_ARCH STREQUAL "amd64")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${JULIAN_DEBIAN_ARCH})
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE triple
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  foreach(folder IN ITEMS lib lib64)
+    if(IS_DIRECTORY /usr/${triple}/${folder})
+      list(APPEND CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS /usr/${triple}/${folder})
+    endif()
+  endforeach()
+  set(CPACK_JULIAN_CROSS_SHLIBS /var/lib/dpkg/info/libc6-${JULIAN_DEBIAN_ARCH}-cross.shlibs)
+  if(NOT EXISTS ${CPACK_JULIAN_CROSS_SHLIBS})
+    message(WARNING "No ${CPACK_JULIAN_CROSS_SHLIBS}: cpack -G DEB cannot find the "
+                    "package's dependencies (Debian package libc6-${JULIAN_DEBIAN_ARCH}-cross)")
+  endif()
+endif()
+
+# The RPM package, for Fedora, openSUSE and their kin: `cpack -G RPM` makes
+# julian-demo-<version>-1.<arch>.rpm of the same files as the Debian
+# package, under the same paths but the licence's. Its Requires are what
+# rpm's own dependency finder reads from the program. rpm strips and reads
+# the program with the target's own tools (the build machine's would fail on
+# another architecture's, and say nothing), and dates the package, its files
+# and its build at the release, on no particular build host.
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
+set(CPACK_RPM_PACKAGE_SUMMARY "Today's date as a day number and back, on a PC text screen")
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+# Installed where the system puts packages, never moved elsewhere.
+set(CPACK_PACKAGE_RELOCATABLE OFF)
+set(CPACK_RPM_PACKAGE_GROUP "Applications/Productivity")
+set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+string(REPLACE "\n.\n" "\n\n" CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_RPM_PACKAGE_DESCRIPTION}")
+set(CPACK_RPM_PACKAGE_AUTOREQ ON)
+set(CPACK_RPM_PACKAGE_AUTOPROV OFF)
+# The folders that the system owns, not the package.
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/licenses)
+set(CPACK_RPM_USER_FILELIST "%license /usr/share/licenses/julian-demo/LICENSE"
+                            "%doc /usr/share/doc/julian-demo/README.md")
+set(CPACK_RPM_SPEC_MORE_DEFINE
+    "%define packager ${JULIAN_DEBIAN_MAINTAINER}
+%define _buildhost reproducible
+%define _build_id_links none
+%define use_source_date_epoch_as_buildtime 1
+%define clamp_mtime_to_source_date_epoch 1
+%define __strip ${CMAKE_STRIP}
+%define __objdump ${CMAKE_OBJDUMP}")
 
 # A Debian package documents itself in /usr/share/doc/julian-demo: the
 # licence in Debian's copyright format in place of LICENSE, the changelog and
@@ -67,14 +118,22 @@ set(CPACK_JULIAN_STRIP ${CMAKE_STRIP})
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianFiles.cmake)
 
 # The release archive: `cmake --build <build folder> --target package_source`
-# makes julian-demo-<version>.tar.gz of the files git tracks
-# (cmake/ReleaseArchive.cmake writes it). CPack's own staging copy of the
-# source folder is left empty, since that script replaces what CPack packs.
-set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION})
-file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/release-staging)
-set(CPACK_SOURCE_INSTALLED_DIRECTORIES "${PROJECT_BINARY_DIR}/release-staging;/")
-set(CPACK_JULIAN_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/ReleaseArchive.cmake)
+# makes julian-demo-<version>.tar.gz in the build folder, of the files git
+# tracks (cmake/ReleaseArchive.cmake), dated at the release unless
+# SOURCE_DATE_EPOCH says otherwise.
+set(JULIAN_SOURCE_ARCHIVE ${PROJECT_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}.tar.gz)
+add_custom_target(package_source
+                  COMMAND ${CMAKE_COMMAND} -D SOURCE=${PROJECT_SOURCE_DIR}
+                          -D NAME=${PROJECT_NAME}-${PROJECT_VERSION}
+                          -D EPOCH=${JULIAN_RELEASE_EPOCH}
+                          -D ARCHIVE=${JULIAN_SOURCE_ARCHIVE}
+                          -P ${PROJECT_SOURCE_DIR}/cmake/ReleaseArchive.cmake
+                  BYPRODUCTS ${JULIAN_SOURCE_ARCHIVE}
+                  COMMENT "Making the release archive, ${PROJECT_NAME}-${PROJECT_VERSION}.tar.gz"
+                  VERBATIM)
+# CPack's own source package would hold whatever lies in the source folder,
+# and claims the target's name while its configuration is
+# CPackSourceConfig.cmake: that goes under another name, which nothing runs.
+set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackSourceConfig-unused.cmake)
 
 include(CPack)

@@ -45,6 +45,11 @@ endif()
 # start. Each linker option is used only where this linker takes it.
 check_linker_flag(CXX -Wl,--gc-sections JULIAN_LINKER_GC_SECTIONS)
 check_linker_flag(CXX -Wl,--as-needed JULIAN_LINKER_AS_NEEDED)
+# Relocations made read-only once they are done, as Debian's hardening asks:
+# most of Debian's compilers link so by default, its MIPS ones do not.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  check_linker_flag(CXX -Wl,-z,relro JULIAN_LINKER_RELRO)
+endif()
 
 # The runtime's verbose terminate handler brings its demangler along: a third
 # of the program's code and dozens of relocations that every start pays for.
@@ -106,6 +111,9 @@ function(julian_link_as_program target)
   endif()
   if(JULIAN_LINKER_AS_NEEDED)
     target_link_options(${target} PRIVATE -Wl,--as-needed)
+  endif()
+  if(JULIAN_LINKER_RELRO)
+    target_link_options(${target} PRIVATE -Wl,-z,relro)
   endif()
   if(JULIAN_REPLACES_TERMINATE_HANDLER)
     target_link_libraries(${target} PRIVATE julian_terminate_handler)

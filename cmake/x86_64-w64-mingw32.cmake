@@ -21,7 +21,9 @@ set(ENV{PKG_CONFIG_LIBDIR} /usr/x86_64-w64-mingw32/lib/pkgconfig)
 
 # Every program for the target, the tests too, carries its runtime inside,
 # so that it runs alone: under Wine no DLL of the toolchain's is on the path.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# No link time in the PE header either, so that the same sources make the
+# same .exe.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 
 # CTest runs every test program through Wine, in a Wine prefix of the build
 # folder's own (tests/windows/wine_run.sh).

@@ -110,7 +110,7 @@ check "ON leaves it on" runs_as \
 check "and the option" runs_as \
   "$without_mpfr" "" 0 works - "--no-install" 1 "sudo apt-get install" ""
 check "an extra package named on the command line" runs_as \
-  "$everything" "" 1000 works - "wine64" 1 "--no-install-recommends wine64" ""
+  "$everything" "" 1000 works - "strace" 1 "--no-install-recommends strace" ""
 check "without arm64 in dpkg: the command adds it first" runs_as \
   "$everything" "" 1000 works - "--arch arm64" 1 \
   "sudo dpkg --add-architecture arm64 && sudo apt-get update" ""
