@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """The Debian architectures of Linux that the program is built for.
 
-    python3 cmake/architectures.py           writes cmake/presets/linux-cross.json
+    python3 cmake/architectures.py           writes the presets and package lines
     python3 cmake/architectures.py --cross   prints the cross-built ones, one a line
 
 Each architecture is one row of cmake/architectures.txt. Its configure,
 build, test and workflow presets are written from that row into the file
-that CMakePresets.json includes; run this after changing the table, and
-check the written file in with it. tests/architectures_test.py holds the
+that CMakePresets.json includes, and its toolchain and emulator lines into
+tests/packages.txt; run this after changing the table, and check the
+written files in with it. tests/architectures_test.py holds these and the
 other lists against the same table.
 """
 
@@ -19,6 +20,7 @@ from typing import NamedTuple
 HERE = Path(__file__).resolve().parent
 TABLE = HERE / "architectures.txt"
 PRESETS = HERE / "presets" / "linux-cross.json"
+PACKAGES = HERE.parent / "tests" / "packages.txt"
 
 
 class Architecture(NamedTuple):
@@ -83,12 +85,31 @@ def render(presets: dict) -> str:
     return json.dumps(presets, indent=2) + "\n"
 
 
+def is_toolchain_line(line: str) -> bool:
+    """A line of tests/packages.txt that this script writes: the emulator's,
+    or a cross compiler's for one architecture."""
+    return line.startswith("qemu-user [") or (line.startswith("g++-") and line.endswith("]"))
+
+
+def package_lines(table: list[Architecture], packages: str) -> str:
+    """tests/packages.txt with its toolchain lines written from the table,
+    where the first of them stood; every other line as it was."""
+    cross = [arch for arch in table if arch.cross]
+    written = [f"qemu-user [{' '.join(arch.debian for arch in cross)}]"]
+    written += [f"g++-{arch.triple} [{arch.debian}]" for arch in cross]
+    lines = packages.splitlines()
+    at = next((i for i, line in enumerate(lines) if is_toolchain_line(line)), len(lines))
+    kept = [line for line in lines if not is_toolchain_line(line)]
+    return "\n".join(kept[:at] + written + kept[at:]) + "\n"
+
+
 def main(arguments: list[str]) -> None:
     table = read_table()
     if arguments == ["--cross"]:
         print("\n".join(arch.debian for arch in table if arch.cross))
     elif not arguments:
         PRESETS.write_text(render(cross_presets(table)))
+        PACKAGES.write_text(package_lines(table, PACKAGES.read_text()))
     else:
         sys.exit(__doc__)
 

@@ -75,10 +75,11 @@ def check_presets(table: list[architectures.Architecture]) -> None:
         problems.append(f"{where} is not what cmake/architectures.py writes: {rerun}")
 
 
-def check_packages(cross: list[architectures.Architecture]) -> None:
+def check_packages(table: list[architectures.Architecture]) -> None:
     """Each cross build's toolchain and emulator in tests/packages.txt, and no
     line for an architecture that the table has not."""
     where = "tests/packages.txt"
+    cross = [arch for arch in table if arch.cross]
     lines: dict[str, set[str]] = {}
     tagged: set[str] = set()
     for line in (SOURCE / where).read_text().splitlines():
@@ -94,6 +95,9 @@ def check_packages(cross: list[architectures.Architecture]) -> None:
                 say(arch.debian, f"{where} has no line '{package} [... {arch.debian} ...]'")
     for arch in sorted(tagged - {a.debian for a in cross}):
         say(arch, f"{where} has lines for it, but {TABLE} has no such cross-built row")
+    text = (SOURCE / where).read_text()
+    if not problems and text != architectures.package_lines(table, text):
+        problems.append(f"{where}: its toolchain lines are not what cmake/architectures.py writes: run it")
 
 
 def check_ci(cross: list[architectures.Architecture]) -> None:
@@ -138,7 +142,7 @@ def check_docs(table: list[architectures.Architecture]) -> None:
 table = architectures.read_table(SOURCE / TABLE)
 cross = [arch for arch in table if arch.cross]
 check_presets(table)
-check_packages(cross)
+check_packages(table)
 check_ci(cross)
 check_docs(table)
 for problem in problems:
