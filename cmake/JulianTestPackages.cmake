@@ -3,16 +3,17 @@
 # JULIAN_INSTALL_TEST_PACKAGES is off here or false in the environment;
 # otherwise it prints the command that installs them. A cross build for
 # another Linux architecture adds the list's lines for its Debian
-# architecture (its toolchain, the emulator, and for AArch64 the arm64
+# architecture (its toolchain, the emulator, and for arm64 the arm64
 # libraries that its tests link); the Windows and web builds check nothing
 # here. On a machine without dpkg nothing is checked: the feature summary
-# names what is missing.
-function(julian_provide_test_packages list_file)
+# names what is missing. The variable named by installed_variable is set
+# true when packages were installed.
+function(julian_provide_test_packages list_file installed_variable)
+  set(${installed_variable} FALSE PARENT_SCOPE)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
   set(options)
   # JULIAN_DEBIAN_ARCH names the architecture of a cross build for Linux
-  # (cmake/linux-cross.cmake), which calls this before the compilers are
-  # known when its cross toolchain is missing.
+  # (cmake/linux-cross.cmake); this runs before its compilers are known.
   if(JULIAN_DEBIAN_ARCH)
     list(APPEND options --arch ${JULIAN_DEBIAN_ARCH})
   elseif(CMAKE_CROSSCOMPILING)
@@ -35,5 +36,8 @@ function(julian_provide_test_packages list_file)
     message(WARNING "${said}\nThe tests that need them are skipped.")
   elseif(said)
     message(STATUS "${said}")
+  endif()
+  if(status EQUAL 0 AND said)
+    set(${installed_variable} TRUE PARENT_SCOPE)
   endif()
 endfunction()

@@ -126,10 +126,12 @@ constexpr PortableUnsigned128 operator%(PortableUnsigned128 a, std::uint64_t div
   return DivideWithRemainder(a, divisor).Remainder;
 }
 
-#if defined(__SIZEOF_INT128__) && !JULIAN_PORTABLE_WIDE_INTEGER
-using Unsigned128 = __uint128_t;
-#else
+// The build chooses (JULIAN_PORTABLE_WIDE_INTEGER, set where the compiler
+// has no 128-bit integer or the build asks for the portable one).
+#if JULIAN_PORTABLE_WIDE_INTEGER
 using Unsigned128 = PortableUnsigned128;
+#else
+using Unsigned128 = __uint128_t;
 #endif
 
 }  // namespace values::soft
