@@ -47,10 +47,11 @@ in_pane untouched true
 cat "$work/untouched.text" "$work/untouched.colours" "$work/untouched.cursor" >"$work/untouched.all"
 
 # screen_shows NAME TABLE ROW COLUMN: pane NAME shows the 80 x 25 screen of
-# TABLE, with the cursor shown at (ROW, COLUMN).
+# TABLE, with the cursor shown at (ROW, COLUMN), where the rest of its row
+# is erased.
 screen_shows() {
   expected_text "$2" 80 25 >"$work/$1.expected.text"
-  expected_colours "$2" 80 25 >"$work/$1.expected.colours"
+  expected_colours "$2" 80 25 80 25 "$3" "$4" >"$work/$1.expected.colours"
   cursor_words "$3" "$4" >"$work/$1.expected.cursor"
   cat "$work/$1".expected.{text,colours,cursor} >"$work/$1.expected.all"
   cat "$work/$1".{text,colours,cursor} >"$work/$1.all"
@@ -415,7 +416,7 @@ actual:   statuses and counts: ${counts:-none}; standard error: $(head -c 200 "$
   read -r pictures cancels restores < <(perl -0777 -ne '
     my $pictures = () = /\e\[\?25l/g;
     my $cancels = () = /\x18/g;
-    my $restores = () = /\x18\e\[0m\e\[\?25h/g;
+    my $restores = () = /\x18\e\[0m\e\[\?25h\e\[\?7h/g;
     print "$pictures $cancels $restores\n"' "$work/$name.bytes" 2>/dev/null)
   check "SIG$signal raced: each restore whole ($pictures pictures begun, $restores restored on the way out)" same_text \
     "${cancels:-none}" "${restores:-no bytes}"

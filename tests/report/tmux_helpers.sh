@@ -101,13 +101,16 @@ expected_text() {
   done < <(report_rows "$table"; for ((row = 1; row <= rows; row++)); do echo; done)
 }
 
-# expected_colours TABLE SCREEN_COLUMNS SCREEN_ROWS [TERMINAL_COLUMNS TERMINAL_ROWS]:
+# expected_colours TABLE SCREEN_COLUMNS SCREEN_ROWS [TERMINAL_COLUMNS TERMINAL_ROWS
+#   [CURSOR_ROW CURSOR_COLUMN]]:
 # one letter per terminal cell (legend in read_capture.pl): the report's
 # characters green, the rest of the screen light grey, what lies beyond it
-# default.
+# default. With the cursor's terminal cell given, the rest of its row from it
+# on is default too: the picture erases it there, where nothing shows.
 expected_colours() {
   local table=$1 width=$2 height=$3 columns=${4:-$2} rows=${5:-$3}
-  local shown=$((columns < width ? columns : width)) row=0 line grey beyond green
+  local cursor_row=${6:-0} cursor_column=${7:-0}
+  local shown=$((columns < width ? columns : width)) row=0 line grey beyond green letters erased
   printf -v grey '%*s' "$shown" ''
   grey=${grey// /.}
   printf -v beyond '%*s' $((columns - shown)) ''
@@ -116,12 +119,17 @@ expected_colours() {
     row=$((row + 1))
     ((row > rows)) && break
     if ((row > height)); then
-      printf '%s%s\n' "${grey//./-}" "$beyond"
-      continue
+      letters=${grey//./-}$beyond
+    else
+      line=${line:0:shown}
+      printf -v green '%*s' "${#line}" ''
+      letters=${green// /g}${grey:${#line}}$beyond
     fi
-    line=${line:0:shown}
-    printf -v green '%*s' "${#line}" ''
-    printf '%s%s%s\n' "${green// /g}" "${grey:${#line}}" "$beyond"
+    if ((row == cursor_row)); then
+      printf -v erased '%*s' $((columns - cursor_column + 1)) ''
+      letters=${letters:0:cursor_column-1}${erased// /-}
+    fi
+    printf '%s\n' "$letters"
   done < <(report_rows "$table"; for ((row = 1; row <= rows; row++)); do echo; done)
 }
 
@@ -171,6 +179,9 @@ start_checks() {
   # terminal through it.
   exec </dev/null
   unset TMUX TMUX_PANE
+  # What the caller's terminal says of itself is not the panes' to inherit:
+  # the runs that ask for no colour or for 24-bit colour say so themselves.
+  unset NO_COLOR COLORTERM
 
   work=$(mktemp -d "${TMPDIR:-/tmp}/$name.XXXXXX") || exit 1
   socket="$work/tmux.sock"
