@@ -154,20 +154,6 @@ terminal_case() {
   check "$label: terminal usable after" usable "$1"
 }
 
-# wait_asleep NAME PROGRAM: waits until the process in NAME.pid runs PROGRAM
-# and is asleep in a system call: held, or blocked in a write.
-wait_asleep() {
-  local pid state deadline=$((${EPOCHREALTIME/[.,]/} + kRunSeconds * 1000000))
-  wait_file "$work/$1.pid" || return 1
-  pid=$(cat "$work/$1.pid")
-  while ((${EPOCHREALTIME/[.,]/} < deadline)); do
-    state=$(cut -d ' ' -f 3 "/proc/$pid/stat" 2>/dev/null) || return 1
-    [[ $state == S && $(readlink "/proc/$pid/exe") == "$2" ]] && return 0
-    sleep 0.01
-  done
-  return 1
-}
-
 # --- 1. No terminal -----------------------------------------------------------
 
 #                name         end
