@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +10,7 @@
 
 #include "console/code_page_437.h"
 #include "console/palette.h"
+#include "values/bit_cast.h"
 
 namespace console {
 namespace {
@@ -121,7 +121,7 @@ const Cell* WriteBlankRun(char*& out, const Cell* cell, const Cell* end) {
 static_assert(sizeof(Cell) == 2, "four cells make a 64-bit word");
 bool AllBlankOnBlack(const Cell* cell, const Cell* end) {
   constexpr auto kFourCells = [](Cell each) {
-    return std::bit_cast<std::uint64_t>(std::array<Cell, 4>{each, each, each, each});
+    return values::bit_cast<std::uint64_t>(std::array<Cell, 4>{each, each, each, each});
   };
   constexpr std::uint64_t kCompared = kFourCells(Cell{0xFF, kBackgroundBits});
   constexpr std::uint64_t kBlanks = kFourCells(Cell{' ', 0});

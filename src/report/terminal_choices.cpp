@@ -6,8 +6,7 @@ namespace report {
 namespace {
 
 // The value of an entry "NAME=value" whose name is `name`, or null. Compares
-// no further than the first difference, so that most entries cost a byte or
-// two.
+// no further than the first difference.
 const char* ValueIn(const char* entry, std::string_view name) {
   for (const char c : name) {
     if (*entry++ != c) return nullptr;
@@ -15,8 +14,20 @@ const char* ValueIn(const char* entry, std::string_view name) {
   return *entry == '=' ? entry + 1 : nullptr;
 }
 
+// Keeps `value` when an earlier entry of the name gave it, as getenv does.
+void TakeFirst(const char*& value, const char* entry, std::string_view name) {
+  if (value == nullptr) value = ValueIn(entry, name);
+}
+
+// Whether `value` is `text`, compared character by character: measuring it
+// first would have the loader bind strlen for this alone, 696 instructions
+// more in a login's environment (52 variables, TERM set).
 bool Is(const char* value, std::string_view text) {
-  return value != nullptr && std::string_view(value) == text;
+  if (value == nullptr) return false;
+  for (const char c : text) {
+    if (*value++ != c) return false;
+  }
+  return *value == '\0';
 }
 
 }  // namespace
@@ -30,13 +41,17 @@ TerminalChoices ReadTerminalChoices(const char* const* environment) {
   const char* colourTerm = nullptr;
   for (; environment != nullptr && *environment != nullptr; ++environment) {
     const char* const entry = *environment;
-    const char* value;
-    if (term == nullptr && (value = ValueIn(entry, "TERM")) != nullptr) {
-      term = value;
-    } else if (noColour == nullptr && (value = ValueIn(entry, "NO_COLOR")) != nullptr) {
-      noColour = value;
-    } else if (colourTerm == nullptr && (value = ValueIn(entry, "COLORTERM")) != nullptr) {
-      colourTerm = value;
+    // Most names differ from all three in their first letter.
+    switch (entry[0]) {
+      case 'T':
+        TakeFirst(term, entry, "TERM");
+        break;
+      case 'N':
+        TakeFirst(noColour, entry, "NO_COLOR");
+        break;
+      case 'C':
+        TakeFirst(colourTerm, entry, "COLORTERM");
+        break;
     }
   }
 
