@@ -180,9 +180,8 @@ char* WriteRow(char* out, const Cell* cell, const Cell* end, int& lastAttribute,
   // no row wraps into the next and the last row never scrolls the terminal;
   // with autowrap off that holds on a terminal that has shrunk since too.
   // Blank cells are sent like any other: a terminal's erased cells do not
-  // reliably keep a background colour.
-  // What the reset before the cells left: no blink, and the attribute of no
-  // cell, so that the first cell's colours always go out.
+  // reliably keep a background colour. The reset above left no blink and the
+  // attribute of no cell, so that the first cell's colours always go out.
   int lastAttribute = 0x100;
   for (int row = 1; row <= shown.Rows && shown.Columns > 0; ++row) {
     out = WriteCursorPosition(out, row, 1);

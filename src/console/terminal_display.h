@@ -46,10 +46,10 @@
 // ESC [ K
 //    Erase in line: from the cursor to the end of its row, blank in the
 //    current (default) colours. Sent last, on the cursor's row, when the rest
-//    of that row is blank on black: the cursor then stands on a cell of the
-//    terminal's own, which every terminal draws its cursor on visibly (one
-//    that paints the cursor in the cell's foreground hides it on light grey
-//    under a light theme).
+//    of that row is blank on black: the cursor then stands on a cell in the
+//    terminal's own colours, where it shows under any theme. A terminal that
+//    draws its cursor in the colours of the cell beneath (rxvt-unicode) loses
+//    it on a blank of the screen's under a light theme.
 //
 // ESC [ <row> ; <column> H
 //    Cursor position, 1-based, in decimal: "ESC [ 3 ; 1 H" puts the cursor at
