@@ -10,6 +10,9 @@ julian_add_script_test(terminal_sizes report/terminal_sizes_test.sh $<TARGET_FIL
                        $<TARGET_FILE:julian-demo-model>)
 julian_add_script_test(environments report/environments_test.sh $<TARGET_FILE:julian-demo>
                        $<TARGET_FILE:julian-demo-faults>)
+# TERM=dumb, NO_COLOR and COLORTERM on a terminal, and one that shrinks
+# while the picture is on its way.
+julian_add_script_test(terminal_variables report/terminal_variables_test.sh $<TARGET_FILE:julian-demo>)
 # What the test packages' installer finds missing, and when it installs.
 julian_add_script_test(install_packages install_packages_test.sh)
 # The check layer that the scripts above share: its lines and its statuses.

@@ -15,9 +15,10 @@ if(TARGET calendar_every_day)
 endif()
 julian_add_unit_tests(console_tests console/text_screen_test.cpp)
 if(WIN32)
-  julian_add_unit_tests(report_tests report/run_test.cpp)
+  julian_add_unit_tests(report_tests report/run_test.cpp report/terminal_choices_test.cpp)
 else()
-  julian_add_unit_tests(report_tests report/run_test.cpp report/clock_posix_test.cpp)
+  julian_add_unit_tests(report_tests report/run_test.cpp report/terminal_choices_test.cpp
+                        report/clock_posix_test.cpp)
 endif()
 julian_add_unit_tests(values_tests values/text_test.cpp values/wide_integer_test.cpp
                       values/wide_test.cpp)
@@ -75,6 +76,14 @@ if(MPFR_FOUND)
   julian_add_sweep(number_text_every_real values/number_text_exhaustive_test.cpp PkgConfig::MPFR)
 else()
   julian_add_skipped_test(number_oracle libmpfr-dev)
+endif()
+
+# The PC's palette, and the web page's terminal theme read from its script in
+# the sources.
+if(NOT CMAKE_CROSSCOMPILING)
+  julian_add_unit_tests(palette_tests console/palette_test.cpp)
+  target_compile_definitions(palette_tests PRIVATE
+                             JULIAN_PAGE_SCRIPT="${PROJECT_SOURCE_DIR}/web/page.js")
 endif()
 
 if(VTERM_FOUND)

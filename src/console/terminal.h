@@ -24,6 +24,17 @@ struct TerminalSize {
 inline constexpr TerminalSize kStandardTerminalSize{kStandardTextMode.Columns,
                                                     kStandardTextMode.Rows};
 
+// How the picture gives its cells' colours.
+enum class TerminalColours {
+  // The terminal's 16 colour codes, painted as its theme has them.
+  Theme,
+  // The PC's own palette as 24-bit colours, for a terminal that takes them.
+  Pc,
+  // No colour at all, where the user asked for none: the same glyphs in the
+  // same places in the terminal's own colours, blinking where the PC blinks.
+  None,
+};
+
 // A terminal is named by the platform's own handle for it, held at pointer
 // width so that either kind fits whole: a file descriptor on POSIX systems,
 // the console's HANDLE on Windows. -1 is neither.
@@ -44,12 +55,14 @@ TerminalHandle OpenTerminal(bool standardOutputIsTerminal);
 TerminalSize QueryTerminalSize(TerminalHandle terminal);
 
 // Draws `cells` on the terminal: their picture as ComposeTerminalPicture
-// (console/terminal_display.h) makes it for a terminal of `size`, in one
-// write, where the terminal acts on escape sequences (every POSIX terminal; a
-// Windows console that does so in virtual terminal processing), else the cells
-// themselves through the Windows console's cell API, to the same effect. From
-// then on, a run ended from outside puts the terminal back first. Throws
+// (console/terminal_display.h) makes it for a terminal of `size` in
+// `colours`, in one write, where the terminal acts on escape sequences (every
+// POSIX terminal; a Windows console that does so in virtual terminal
+// processing), else the cells themselves through the Windows console's cell
+// API, to the same effect in the console's own colours. From then on, a run
+// ended from outside puts the terminal back first. Throws
 // frame::WriteFailure.
-void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, TerminalSize size);
+void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, TerminalSize size,
+                    TerminalColours colours);
 
 }  // namespace console

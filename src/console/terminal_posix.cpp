@@ -58,10 +58,11 @@ TerminalSize QueryTerminalSize(TerminalHandle terminal) {
   return TerminalSize{window.ws_col, window.ws_row};
 }
 
-void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, TerminalSize size) {
+void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, TerminalSize size,
+                    TerminalColours colours) {
   drawnOn = DescriptorOf(terminal);
   frame::RestoreTerminalOnSignal(WriteTerminalRestore);
-  frame::WriteAll(drawnOn, ComposeTerminalPicture(cells, size), "the terminal");
+  frame::WriteAll(drawnOn, ComposeTerminalPicture(cells, size, colours), "the terminal");
 }
 
 }  // namespace console

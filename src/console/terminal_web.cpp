@@ -73,8 +73,10 @@ TerminalSize QueryTerminalSize(TerminalHandle) {
 
 // A run in a page is one call that nothing interrupts, so no restore is
 // registered: the picture is always written whole or not at all.
-void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, TerminalSize size) {
-  frame::WriteAll(DescriptorOf(terminal), ComposeTerminalPicture(cells, size), "the terminal");
+void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, TerminalSize size,
+                    TerminalColours colours) {
+  frame::WriteAll(DescriptorOf(terminal), ComposeTerminalPicture(cells, size, colours),
+                  "the terminal");
 }
 
 }  // namespace console

@@ -202,7 +202,10 @@ TerminalSize QueryTerminalSize(TerminalHandle terminal) {
   return TerminalSize{columns, rows};
 }
 
-void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, TerminalSize size) {
+// The colours apply to the escape picture; the cell API gives every cell its
+// attribute bits, which are the console's own colours.
+void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, TerminalSize size,
+                    TerminalColours colours) {
   const HANDLE console = ConsoleOf(terminal);
   CONSOLE_SCREEN_BUFFER_INFO info;
   DWORD mode;
@@ -229,9 +232,10 @@ void DrawOnTerminal(TerminalHandle terminal, const MemoryDisplay& cells, Termina
   // The picture is UTF-8, and goes to the console whole as UTF-16, so
   // that the output code page, which the console shares with every program
   // attached to it, is never changed.
-  const DWORD error = found.TakesEscapes
-                          ? frame::WriteConsoleText(console, ComposeTerminalPicture(cells, size))
-                          : WriteCells(console, cells, info, nature.OwnAttributes);
+  const DWORD error =
+      found.TakesEscapes
+          ? frame::WriteConsoleText(console, ComposeTerminalPicture(cells, size, colours))
+          : WriteCells(console, cells, info, nature.OwnAttributes);
   PutBack(false);
   ::ReleaseSRWLockExclusive(&takenOver);
   if (error != ERROR_SUCCESS) throw frame::WriteFailure{static_cast<int>(error), "the terminal"};

@@ -1,6 +1,6 @@
 #include "report/program.h"
 
-int main() {
+int main(int, char**, char** environment) {
   report::SystemClock clock;
-  return report::RunProgram(clock);
+  return report::RunProgram(clock, environment);
 }

@@ -9,6 +9,7 @@
 #include "console/terminal_display.h"
 #include "console/text_screen.h"
 #include "frame/exit.h"
+#include "report/terminal_choices.h"
 
 namespace report {
 namespace {
@@ -50,14 +51,19 @@ void CloseScreenAfterStop() noexcept {
 
 }  // namespace
 
-int RunProgram(DateSource& dates) {
-  const bool standardOutputIsTerminal = console::StandardOutputIsTerminal();
-  const console::TerminalHandle terminal = console::OpenTerminal(standardOutputIsTerminal);
+int RunProgram(DateSource& dates, const char* const* environment) {
+  const TerminalChoices choices = ReadTerminalChoices(environment);
+  // A terminal without cursor control is not drawn on: the report's lines go
+  // to standard output, which may be that terminal, as they go to a pipe.
+  const bool standardOutputIsTerminal = !choices.PlainText && console::StandardOutputIsTerminal();
+  const console::TerminalHandle terminal =
+      choices.PlainText ? console::kNoTerminal : console::OpenTerminal(standardOutputIsTerminal);
 
-  console::Display& display = terminal != console::kNoTerminal
-                                  ? static_cast<console::Display&>(
-                                        shown.Make(terminal, console::QueryTerminalSize(terminal)))
-                                  : unseen.Make();
+  console::Display& display =
+      terminal != console::kNoTerminal
+          ? static_cast<console::Display&>(
+                shown.Make(terminal, console::QueryTerminalSize(terminal), choices.Colours))
+          : unseen.Make();
   console::ByteOutput* const output =
       standardOutputIsTerminal ? nullptr
                                : &standardOutput.Make(frame::kStandardOutput, "standard output");

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 #include <vterm.h>
+
+#include "console/palette.h"
 
 namespace console {
 namespace {
@@ -94,9 +97,20 @@ class Terminal {
   }
 
   Shown At(int row, int column) const {
-    VTermScreenCell cell;
-    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+    const VTermScreenCell cell = CellAt(row, column);
     return Shown{cell.chars[0], PcColour(cell.fg), PcColour(cell.bg), cell.attrs.blink != 0};
+  }
+
+  // A cell's foreground and background where they are 24-bit colours; an
+  // indexed or default colour reads as a colour no PC has, {1, 2, 3}.
+  std::array<RgbColour, 2> RgbAt(int row, int column) const {
+    const VTermScreenCell cell = CellAt(row, column);
+    const auto rgb = [](const VTermColor& colour) {
+      return VTERM_COLOR_IS_RGB(&colour)
+                 ? RgbColour{colour.rgb.red, colour.rgb.green, colour.rgb.blue}
+                 : RgbColour{1, 2, 3};
+    };
+    return {rgb(cell.fg), rgb(cell.bg)};
   }
 
   // The characters of a row in UTF-8; an erased cell counts as NUL.
@@ -113,6 +127,8 @@ class Terminal {
     return VTermPos{position.row + 1, position.col + 1};
   }
   bool CursorVisible() const { return cursorVisible_; }
+  // Rows that went off the top into the scrollback.
+  int ScrolledOff() const { return scrolledOff_; }
   int Bells() const { return bells_; }
 
   // The pen that the next character written would take.
@@ -126,6 +142,16 @@ class Terminal {
   }
 
  private:
+  VTermScreenCell CellAt(int row, int column) const {
+    VTermScreenCell cell;
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+    return cell;
+  }
+
+  static int PushLine(int, const VTermScreenCell*, void* user) {
+    ++static_cast<Terminal*>(user)->scrolledOff_;
+    return 1;
+  }
   static int SetTermProp(VTermProp prop, VTermValue* value, void* user) {
     if (prop == VTERM_PROP_CURSORVISIBLE)
       static_cast<Terminal*>(user)->cursorVisible_ = value->boolean != 0;
@@ -142,7 +168,7 @@ class Terminal {
       .settermprop = SetTermProp,
       .bell = Bell,
       .resize = nullptr,
-      .sb_pushline = nullptr,
+      .sb_pushline = PushLine,
       .sb_popline = nullptr,
   };
 
@@ -151,25 +177,37 @@ class Terminal {
   VTermScreen* screen_;
   bool cursorVisible_ = false;
   int bells_ = 0;
+  int scrolledOff_ = 0;
 };
 
 // Shows `display` on a terminal of `size` that an earlier program left dirty.
-void ShowOn(Terminal& terminal, const MemoryDisplay& display, TerminalSize size) {
+void ShowOn(Terminal& terminal, const MemoryDisplay& display, TerminalSize size,
+            TerminalColours colours = TerminalColours::Theme) {
   terminal.FillWithLeftovers();
-  terminal.Feed(ComposeTerminalPicture(display, size));
+  terminal.Feed(ComposeTerminalPicture(display, size, colours));
 }
 
+// A terminal cell from which on its row the picture erased what the screen
+// had; row 0 for none.
+struct ErasedFrom {
+  int Row = 0;
+  int Column = 0;
+};
+
 // Every terminal cell that the screen covers shows that screen cell's
-// character and attribute; every other cell is erased in default colours.
-// The screen holds printable ASCII only, which shows as itself.
+// character and attribute, but for those erased at the end; every other cell
+// is erased in default colours. The screen holds printable ASCII only, which
+// shows as itself.
 ::testing::AssertionResult ShowsScreen(const Terminal& terminal, const MemoryDisplay& display,
-                                       TerminalSize size) {
+                                       TerminalSize size, ErasedFrom erased = {}) {
   int mismatches = 0;
   auto result = ::testing::AssertionSuccess();
   for (int row = 1; row <= size.Rows; ++row) {
     for (int column = 1; column <= size.Columns; ++column) {
       Shown expected{0, kDefaultColour, kDefaultColour, false};
-      if (row <= display.Rows() && column <= display.Columns()) {
+      if (row == erased.Row && column >= erased.Column) {
+        // erased: as outside the screen
+      } else if (row <= display.Rows() && column <= display.Columns()) {
         const Cell cell = display.At(row, column);
         if (cell.Code < 0x20 || cell.Code > 0x7E)
           return ::testing::AssertionFailure() << "the screen is not printable ASCII";
@@ -226,7 +264,8 @@ TEST(TerminalPicture, ShowsEveryCellsCharacterAndAttribute) {
   Terminal terminal(kStandard);
   ShowOn(terminal, display, kStandard);
 
-  EXPECT_TRUE(ShowsScreen(terminal, display, kStandard));
+  // The cursor's row, blank on black, is erased into the terminal's colours.
+  EXPECT_TRUE(ShowsScreen(terminal, display, kStandard, {4, 1}));
   EXPECT_EQ(terminal.RowText(1), Padded("Julian day demonstration, today is 05-17-2024", 80));
   EXPECT_EQ(terminal.At(1, 1), (Shown{'J', 2, 0, false}));
   EXPECT_EQ(terminal.At(2, 1), (Shown{' ', 7, 0, false}));  // a blank is sent, not erased
@@ -400,34 +439,201 @@ TEST(TerminalPicture, RenditionIsSentOnlyWhereTheAttributeChanges) {
 }
 
 TEST(TerminalPicture, BytesAreExactlyTheseSequences) {
-  // A 3 x 2 terminal shows just the screen's top-left corner.
+  // A 3 x 2 terminal shows just the screen's top-left corner; the cursor,
+  // beyond it, shows on its last cell, a blank that is then erased.
   MemoryDisplay display;
   display.StoreCharacters(1, 1, "ab\x01", 2);
   display.StoreCharacters(2, 2, "Z", 0x9E);
   display.PlaceCursor(5, 10);
   EXPECT_EQ(ComposeTerminalPicture(display, {3, 2}),
-            "\x1b[?25l"
+            "\x1b[?25l\x1b[?7l"
             "\x1b[0m\x1b[H\x1b[2J"
             "\x1b[1;1H\x1b[0;32;40mab\u263A"
             "\x1b[2;1H\x1b[0;37;40m \x1b[0;93;44;5mZ\x1b[0;37;40m "
-            "\x1b[0m\x1b[2;3H\x1b[?25h");
+            "\x1b[0m\x1b[2;3H\x1b[K\x1b[?7h\x1b[?25h");
 
   display.SoundBell();
   display.SoundBell();
-  EXPECT_TRUE(ComposeTerminalPicture(display, {3, 2}).starts_with("\x1b[?25l\x07\x1b[0m\x1b[H"));
+  EXPECT_TRUE(
+      ComposeTerminalPicture(display, {3, 2}).starts_with("\x1b[?25l\x1b[?7l\x07\x1b[0m\x1b[H"));
 }
 
-TEST(TerminalRestore, LeavesDefaultsAndCursorShownWhereverThePictureWasCut) {
+TEST(TerminalPicture, RenditionsInEachColourForm) {
+  // Light grey, then blinking yellow on blue, then light grey again.
+  MemoryDisplay display;
+  display.StoreCharacters(1, 2, "Z", 0x9E);
+  struct Case {
+    TerminalColours Colours;
+    std::string_view Row;
+  };
+  const Case cases[] = {
+      {TerminalColours::Theme, "\x1b[0;37;40m \x1b[0;93;44;5mZ\x1b[0;37;40m "},
+      {TerminalColours::Pc,
+       "\x1b[0;38;2;170;170;170;48;2;0;0;0m "
+       "\x1b[0;38;2;255;255;85;48;2;0;0;170;5mZ"
+       "\x1b[0;38;2;170;170;170;48;2;0;0;0m "},
+      // After the reset that comes before the cells, only the blink changes.
+      {TerminalColours::None, " \x1b[0;5mZ\x1b[0m "},
+  };
+  for (const Case& c : cases) {
+    const std::string expected = "\x1b[1;1H" + std::string(c.Row) + "\x1b[0m\x1b[1;1H";
+    EXPECT_NE(ComposeTerminalPicture(display, {3, 1}, c.Colours).find(expected),
+              std::string_view::npos)
+        << "colours " << static_cast<int>(c.Colours);
+  }
+}
+
+// The screen of every attribute byte, one per cell, eight rows of 32.
+MemoryDisplay EveryAttributeScreen() {
+  MemoryDisplay display;
+  for (int attribute = 0; attribute < 256; ++attribute)
+    display.StoreCharacters(attribute / 32 + 1, attribute % 32 + 1, "#",
+                            static_cast<std::uint8_t>(attribute));
+  return display;
+}
+
+TEST(TerminalPicture, PcColoursAre24BitFromThePcPalette) {
+  const MemoryDisplay display = EveryAttributeScreen();
+  Terminal terminal(kStandard);
+  ShowOn(terminal, display, kStandard, TerminalColours::Pc);
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    const int row = attribute / 32 + 1;
+    const int column = attribute % 32 + 1;
+    const std::array<RgbColour, 2> expected = {kPcPalette[attribute & 0x0F],
+                                               kPcPalette[(attribute >> 4) & 0x07]};
+    EXPECT_EQ(terminal.RgbAt(row, column), expected) << "attribute " << attribute;
+    EXPECT_EQ(terminal.At(row, column).Character, U'#') << "attribute " << attribute;
+    EXPECT_EQ(terminal.At(row, column).Blink, attribute >= 0x80) << "attribute " << attribute;
+  }
+  EXPECT_EQ(terminal.Pen(), (Shown{0, kDefaultColour, kDefaultColour, false}));
+}
+
+// Every "ESC [ ... m" of `picture`, by its parameters.
+std::vector<std::string> Renditions(std::string_view picture) {
+  std::vector<std::string> found;
+  for (std::size_t at = picture.find("\x1b["); at != std::string_view::npos;
+       at = picture.find("\x1b[", at + 1)) {
+    const std::size_t end = picture.find_first_not_of("0123456789;", at + 2);
+    if (end != std::string_view::npos && picture[end] == 'm')
+      found.emplace_back(picture.substr(at + 2, end - at - 2));
+  }
+  return found;
+}
+
+TEST(TerminalPicture, NoColourKeepsGlyphsPlacesAndBlinkAlone) {
+  const MemoryDisplay display = EveryAttributeScreen();
+  const std::string_view picture =
+      ComposeTerminalPicture(display, kStandard, TerminalColours::None);
+  // The resets around the cells, and a rendition wherever the blink changes:
+  // columns 1 to 32 of rows 5 to 8 blink.
+  EXPECT_EQ(Renditions(picture),
+            (std::vector<std::string>{"0", "0;5", "0", "0;5", "0", "0;5", "0", "0;5", "0", "0"}));
+
+  Terminal terminal(kStandard);
+  terminal.FillWithLeftovers();
+  terminal.Feed(picture);
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const bool blinks = row >= 5 && row <= 8 && column <= 32;
+      const char32_t character = row <= 8 && column <= 32 ? U'#' : U' ';
+      ASSERT_EQ(terminal.At(row, column),
+                (Shown{character, kDefaultColour, kDefaultColour, blinks}))
+          << "at " << row << "," << column;
+    }
+  }
+}
+
+TEST(TerminalPicture, FinalCursorStandsInDefaultColoursWhereNothingShowsAfterIt) {
+  struct Case {
+    const char* What;
+    void (*Draw)(MemoryDisplay&);
+    int Row, Column;  // the screen's cursor
+    TerminalSize Size;
+    bool Erased;  // from the cursor to the end of its row
+  };
+  const Case cases[] = {
+      {"below the report: a blank row", [](MemoryDisplay&) {}, 12, 1, kStandard, true},
+      {"after text, the rest blank", [](MemoryDisplay& d) { d.StoreCharacters(3, 1, "abc", 2); }, 3,
+       4, kStandard, true},
+      // Blanks in any foreground on black show nothing.
+      {"blanks in green and grey", [](MemoryDisplay& d) { d.StoreCharacters(3, 9, "   ", 2); }, 3,
+       4, kStandard, true},
+      {"text later on the row", [](MemoryDisplay& d) { d.StoreCharacters(3, 40, "z", 2); }, 3, 4,
+       kStandard, false},
+      {"text on the row's last column", [](MemoryDisplay& d) { d.StoreCharacters(3, 80, "z", 2); },
+       3, 4, kStandard, false},
+      // A blank on blue shows as blue.
+      {"a coloured blank later on the row",
+       [](MemoryDisplay& d) { d.StoreCharacters(3, 40, " ", 0x17); }, 3, 4, kStandard, false},
+      {"a coloured blank on the row's last column",
+       [](MemoryDisplay& d) { d.StoreCharacters(3, 80, " ", 0x17); }, 3, 4, kStandard, false},
+      {"line full: the cursor's cell holds the row's last character",
+       [](MemoryDisplay& d) { d.StoreCharacters(3, 80, " ", 7); }, 3, 81, kStandard, false},
+      {"a small terminal whose last row holds text",
+       [](MemoryDisplay& d) { d.StoreCharacters(20, 1, "last", 2); },
+       25,
+       1,
+       {60, 20},
+       false},
+      {"a small terminal whose last row is blank", [](MemoryDisplay&) {}, 25, 1, {60, 20}, true},
+      // Text beyond a small terminal's edge is not shown, so not in the way.
+      {"text beyond a small terminal's edge",
+       [](MemoryDisplay& d) { d.StoreCharacters(5, 70, "hidden", 2); },
+       5,
+       1,
+       {60, 20},
+       true},
+      {"a large terminal", [](MemoryDisplay&) {}, 12, 1, {132, 43}, true},
+  };
+  for (const Case& c : cases) {
+    MemoryDisplay display;
+    display.BlankRows(1, 25, 7);
+    c.Draw(display);
+    display.PlaceCursor(c.Row, c.Column);
+    Terminal terminal(c.Size);
+    ShowOn(terminal, display, c.Size);
+    const VTermPos cursor = terminal.Cursor();
+    const ErasedFrom erased = c.Erased ? ErasedFrom{cursor.row, cursor.col} : ErasedFrom{};
+    EXPECT_TRUE(ShowsScreen(terminal, display, c.Size, erased)) << c.What;
+    const Shown underCursor = terminal.At(cursor.row, cursor.col);
+    EXPECT_EQ(underCursor.Foreground == kDefaultColour, c.Erased) << c.What;
+  }
+}
+
+TEST(TerminalPicture, TerminalThatShrankCutsRowsOffAndScrollsNothing) {
+  // Drawn for 80 x 25, shown on a terminal that shrank to 60 x 20 meanwhile:
+  // each row stops at column 60, where the characters beyond it overwrite one
+  // another, rows 21 to 25 all land on row 20, and the top of the screen
+  // stays.
+  const MemoryDisplay display = NumberedRowsScreen();
+  const auto cut = [](const std::string& row) { return row.substr(0, 59) + row.back(); };
+  Terminal terminal({60, 20});
+  terminal.Feed(ComposeTerminalPicture(display, kStandard));
+  EXPECT_EQ(terminal.ScrolledOff(), 0);
+  for (int row = 1; row <= 19; ++row)
+    EXPECT_EQ(terminal.RowText(row), cut(display.RowText(row))) << "row " << row;
+  EXPECT_EQ(terminal.RowText(20), cut(display.RowText(25)));
+
+  // Autowrap is on again after the picture: a character after the last
+  // column goes to the next row.
+  terminal.Feed("\x1b[1;60Hxy");
+  EXPECT_EQ(terminal.At(2, 1).Character, U'y');
+}
+
+TEST(TerminalRestore, LeavesDefaultsCursorShownAndAutowrapWhereverThePictureWasCut) {
   MemoryDisplay display;
   display.StoreCharacters(1, 1, "a\xDB", 0x9E);  // a three-byte glyph, blink, bright colour
   const std::string picture(ComposeTerminalPicture(display, {2, 1}));
   for (std::size_t cut = 0; cut <= picture.size(); ++cut) {
-    Terminal terminal({2, 1});
+    Terminal terminal({2, 2});
     terminal.Feed(std::string_view(picture).substr(0, cut));
     terminal.Feed(kTerminalRestore);
     EXPECT_TRUE(terminal.CursorVisible()) << "cut after " << cut << " bytes";
     EXPECT_EQ(terminal.Pen(), (Shown{0, kDefaultColour, kDefaultColour, false}))
         << "cut after " << cut << " bytes";
+    // Three characters on a blank row of two wrap onto the next one.
+    terminal.Feed("\x1b[2J\x1b[1;1Hxyz");
+    EXPECT_NE(terminal.At(2, 1).Character, 0U) << "autowrap, cut after " << cut << " bytes";
   }
 }
 
@@ -459,14 +665,14 @@ class TerminalDisplayPresent : public ::testing::Test {
 };
 
 TEST_F(TerminalDisplayPresent, WritesNothingWhenNothingChanged) {
-  TerminalDisplay display(WriteEnd(), kStandard);
+  TerminalDisplay display(WriteEnd(), kStandard, TerminalColours::Theme);
   display.Present();
   EXPECT_EQ(Written(), "");
 }
 
 TEST_F(TerminalDisplayPresent, WritesThePictureOnce) {
   const TerminalSize size{100, 30};
-  TerminalDisplay display(WriteEnd(), size);
+  TerminalDisplay display(WriteEnd(), size, TerminalColours::Pc);
   EXPECT_EQ(display.Columns(), 80);
   EXPECT_EQ(display.Rows(), 25);
   display.BlankRows(1, 25, 7);
@@ -474,7 +680,7 @@ TEST_F(TerminalDisplayPresent, WritesThePictureOnce) {
   display.PlaceCursor(1, 6);
   display.Present();
   display.Present();
-  EXPECT_EQ(Written(), ComposeTerminalPicture(display, size));
+  EXPECT_EQ(Written(), ComposeTerminalPicture(display, size, TerminalColours::Pc));
 }
 
 TEST(QueryTerminalSize, ReadsTheWindowSizeOrFallsBackTo80By25) {

@@ -14,6 +14,9 @@
 #   foreground  "default", a colour number 0 to 15 (30-37 are 0-7, 90-97 are
 #   background  8-15, and 38;5;n or 48;5;n with n below 16 is colour n), or
 #               "other" (any other 256-colour or direct colour)
+#   foreground_rgb, background_rgb
+#               for a direct colour (38;2;r;g;b, 48;2;r;g;b), "#rrggbb" in
+#               lower-case hexadecimal; otherwise undefined
 #   attributes  a hash whose keys are the SGR numbers in force that are not
 #               colours: 1 to 9 (bold, dim, ..., crossed out) and any number
 #               this reader does not know; 58 for an underline colour
@@ -22,7 +25,7 @@ use strict;
 use warnings;
 
 # Extended PARAMETERS: the colour of 38;..., 48;... or 58;..., taking its
-# parameters off the list.
+# parameters off the list, and for a direct colour its "#rrggbb" too.
 sub Extended {
   my ($params) = @_;
   my $kind = shift @$params // '';
@@ -30,8 +33,9 @@ sub Extended {
     my $n = shift @$params // 0;
     return $n < 16 ? $n : 'other';
   }
-  splice @$params, 0, 3 if $kind eq '2';
-  return 'other';
+  return 'other' unless $kind eq '2';
+  my @rgb = map { $_ // 0 } splice @$params, 0, 3;
+  return ('other', sprintf('#%02x%02x%02x', @rgb));
 }
 
 # SelectGraphicRendition PEN PARAMETERS: the pen after one SGR sequence.
@@ -48,21 +52,21 @@ sub SelectGraphicRendition {
       %$pen = (foreground => 'default', background => 'default', attributes => {});
       $attributes = $pen->{attributes};
     }
+    elsif ($p == 38)               { @$pen{qw(foreground foreground_rgb)} = Extended(\@params); }
+    elsif ($p == 48)               { @$pen{qw(background background_rgb)} = Extended(\@params); }
     elsif ($p >= 1 && $p <= 9)     { $attributes->{$p} = 1; }
     elsif ($p == 21)               { delete $attributes->{4}; }
     elsif ($p == 22)               { delete @$attributes{1, 2}; }
     elsif ($p == 25)               { delete @$attributes{5, 6}; }
     elsif ($p >= 23 && $p <= 29)   { delete $attributes->{$p - 20}; }
-    elsif ($p >= 30 && $p <= 37)   { $pen->{foreground} = $p - 30; }
-    elsif ($p == 38)               { $pen->{foreground} = Extended(\@params); }
-    elsif ($p == 39)               { $pen->{foreground} = 'default'; }
-    elsif ($p >= 40 && $p <= 47)   { $pen->{background} = $p - 40; }
-    elsif ($p == 48)               { $pen->{background} = Extended(\@params); }
-    elsif ($p == 49)               { $pen->{background} = 'default'; }
+    elsif ($p >= 30 && $p <= 37)   { @$pen{qw(foreground foreground_rgb)} = ($p - 30); }
+    elsif ($p == 39)               { @$pen{qw(foreground foreground_rgb)} = ('default'); }
+    elsif ($p >= 40 && $p <= 47)   { @$pen{qw(background background_rgb)} = ($p - 40); }
+    elsif ($p == 49)               { @$pen{qw(background background_rgb)} = ('default'); }
     elsif ($p == 58)               { Extended(\@params); $attributes->{58} = 1; }
     elsif ($p == 59)               { delete $attributes->{58}; }
-    elsif ($p >= 90 && $p <= 97)   { $pen->{foreground} = $p - 90 + 8; }
-    elsif ($p >= 100 && $p <= 107) { $pen->{background} = $p - 100 + 8; }
+    elsif ($p >= 90 && $p <= 97)   { @$pen{qw(foreground foreground_rgb)} = ($p - 90 + 8); }
+    elsif ($p >= 100 && $p <= 107) { @$pen{qw(background background_rgb)} = ($p - 100 + 8); }
     else                           { $attributes->{$p} = 1; }
   }
 }
@@ -83,10 +87,12 @@ sub Read {
       else {
         $line =~ s/^(.)//s;
         push @cells, {
-          character  => $1,
-          foreground => $pen{foreground},
-          background => $pen{background},
-          attributes => {%{$pen{attributes}}},
+          character      => $1,
+          foreground     => $pen{foreground},
+          background     => $pen{background},
+          foreground_rgb => $pen{foreground_rgb},
+          background_rgb => $pen{background_rgb},
+          attributes     => {%{$pen{attributes}}},
         };
       }
     }

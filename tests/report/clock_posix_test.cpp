@@ -91,7 +91,7 @@ TEST(PosixClock, AFailedClockEndsTheRunWithItsStatusAndOneLine) {
         ::setsid();
         ::dup2(::open("/dev/null", O_WRONLY), frame::kStandardOutput);
         FailingClock clock;
-        frame::EndProcess(RunProgram(clock));
+        frame::EndProcess(RunProgram(clock, nullptr));
       },
       ::testing::ExitedWithCode(frame::kStatusClockFailed),
       "^julian-demo: cannot read the clock: Value too large for defined data type\n$");

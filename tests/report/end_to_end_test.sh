@@ -34,22 +34,24 @@ fi
 
 report=report_2025_01_07
 in_pane screen "$(on_date '2025-01-07 12:00:00' UTC)"
-expected_text $report $kColumns $kRows >"$work/expected.text"
-expected_colours $report $kColumns $kRows >"$work/expected.colours"
 after_row=$(($(report_row_count $report) + 1))
+expected_text $report $kColumns $kRows >"$work/expected.text"
+expected_colours $report $kColumns $kRows $kColumns $kRows $after_row 1 >"$work/expected.colours"
 
 # The report's text and colours are those of the fixed date; its eleven rows,
 # and so where the cursor ends, are the same on every date.
 check "terminal: the pane is 80 x 25" same_text "$kColumns x $kRows" "$(cat "$work/screen.size")"
 dated check "terminal: report rows on a cleared 80 x 25 screen" same_file \
   "$work/expected.text" "$work/screen.text"
-dated check "terminal: colours of every cell, rows 1 to 25, columns 1 to 80" same_file \
-  "$work/expected.colours" "$work/screen.colours"
+# The cursor's row is erased into the terminal's own colours, so that the
+# cursor shows on it whatever the theme: the black screen stays above it.
+dated check "terminal: colours of every cell, rows 1 to 25, columns 1 to 80, the cursor's row default" \
+  same_file "$work/expected.colours" "$work/screen.colours"
 check "terminal: cursor shown at row $after_row, column 1 (tmux: x y shown)" same_text \
   "$(cursor_words $after_row 1)" "$(cat "$work/screen.cursor")"
 printf -v rest '%*s' $((kColumns - 5)) ''
-check "terminal: text printed after the run has the default colours" same_text \
-  "AFTER|-----${rest// /.}" "$(picture_row $after_row "$work/screen.after")"
+check "terminal: text printed after the run, and the rest of its row, in the default colours" \
+  same_text "AFTER|-----${rest// /-}" "$(picture_row $after_row "$work/screen.after")"
 check "terminal: terminal modes as before the run" modes_kept screen
 check "terminal: exit status" same_text 0 "$(cat "$work/screen.status")"
 
@@ -58,12 +60,12 @@ check "terminal: exit status" same_text 0 "$(cat "$work/screen.status")"
 expected_stream $report >"$work/expected.stream"
 in_pane redirected "$(on_date '2025-01-07 12:00:00' UTC) >redirected.out"
 expected_text report_none $kColumns $kRows >"$work/blank.text"
-expected_colours report_none $kColumns $kRows >"$work/blank.colours"
+expected_colours report_none $kColumns $kRows $kColumns $kRows 1 1 >"$work/blank.colours"
 
 dated check "redirected: standard output holds the report's lines, CR LF" same_file \
   "$work/expected.stream" "$work/redirected.out"
 check "redirected: terminal cleared, marker gone" same_file "$work/blank.text" "$work/redirected.text"
-check "redirected: terminal's cells blank in light grey on black" same_file \
+check "redirected: terminal's cells blank in light grey on black, the cursor's row default" same_file \
   "$work/blank.colours" "$work/redirected.colours"
 check "redirected: cursor shown at row 1, column 1 (tmux: x y shown)" same_text \
   "$(cursor_words 1 1)" "$(cat "$work/redirected.cursor")"

@@ -47,10 +47,11 @@ in_pane untouched true
 cat "$work/untouched.text" "$work/untouched.colours" "$work/untouched.cursor" >"$work/untouched.all"
 
 # screen_shows NAME TABLE ROW COLUMN: pane NAME shows the 80 x 25 screen of
-# TABLE, with the cursor shown at (ROW, COLUMN).
+# TABLE, with the cursor shown at (ROW, COLUMN), where the rest of its row
+# is erased.
 screen_shows() {
   expected_text "$2" 80 25 >"$work/$1.expected.text"
-  expected_colours "$2" 80 25 >"$work/$1.expected.colours"
+  expected_colours "$2" 80 25 80 25 "$3" "$4" >"$work/$1.expected.colours"
   cursor_words "$3" "$4" >"$work/$1.expected.cursor"
   cat "$work/$1".expected.{text,colours,cursor} >"$work/$1.expected.all"
   cat "$work/$1".{text,colours,cursor} >"$work/$1.all"
@@ -151,20 +152,6 @@ terminal_case() {
   check_end "$label" "$3" "$(cat "$work/$1.status")" "$1"
   check_output "$label" "$5" "$1"
   check "$label: terminal usable after" usable "$1"
-}
-
-# wait_asleep NAME PROGRAM: waits until the process in NAME.pid runs PROGRAM
-# and is asleep in a system call: held, or blocked in a write.
-wait_asleep() {
-  local pid state deadline=$((${EPOCHREALTIME/[.,]/} + kRunSeconds * 1000000))
-  wait_file "$work/$1.pid" || return 1
-  pid=$(cat "$work/$1.pid")
-  while ((${EPOCHREALTIME/[.,]/} < deadline)); do
-    state=$(cut -d ' ' -f 3 "/proc/$pid/stat" 2>/dev/null) || return 1
-    [[ $state == S && $(readlink "/proc/$pid/exe") == "$2" ]] && return 0
-    sleep 0.01
-  done
-  return 1
 }
 
 # --- 1. No terminal -----------------------------------------------------------
@@ -415,7 +402,7 @@ actual:   statuses and counts: ${counts:-none}; standard error: $(head -c 200 "$
   read -r pictures cancels restores < <(perl -0777 -ne '
     my $pictures = () = /\e\[\?25l/g;
     my $cancels = () = /\x18/g;
-    my $restores = () = /\x18\e\[0m\e\[\?25h/g;
+    my $restores = () = /\x18\e\[0m\e\[\?25h\e\[\?7h/g;
     print "$pictures $cancels $restores\n"' "$work/$name.bytes" 2>/dev/null)
   check "SIG$signal raced: each restore whole ($pictures pictures begun, $restores restored on the way out)" same_text \
     "${cancels:-none}" "${restores:-no bytes}"

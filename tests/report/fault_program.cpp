@@ -64,10 +64,10 @@ constexpr std::array<std::string_view, 1> kMalformedItem = {" 0,31 days,59"};
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv, char** environment) {
   const std::string_view fault = argc == 2 ? argv[1] : "";
   if (fault == "out-of-data") calendar::ReadItemsFrom(kTooFewItems);
   if (fault == "syntax-error") calendar::ReadItemsFrom(kMalformedItem);
   FaultingClock clock(fault);
-  return report::RunProgram(clock);
+  return report::RunProgram(clock, environment);
 }

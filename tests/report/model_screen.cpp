@@ -13,13 +13,15 @@
 //                            g  green on black (attribute 2)
 //                            .  light grey on black (attribute 7)
 //                            -  the terminal's default colours: a cell
-//                               outside the screen
+//                               outside the screen, or erased on the
+//                               cursor's row at the end
 //                            ?  any other attribute
 //   cursor ROW COLUMN      where the terminal's cursor should stand, 1-based
 //
 // The terminal shows the screen in its top-left corner; a terminal smaller
 // than the screen shows the part that fits, and its cursor on the edge when
-// the screen's cursor lies beyond it.
+// the screen's cursor lies beyond it. Where the picture erases the rest of
+// the cursor's row (console::PartShownOn), those cells are the terminal's.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -87,6 +89,9 @@ int main(int argc, char** argv) {
 
   const int shownRows = std::min(rows, screen.Rows());
   const int shownColumns = std::min(columns, screen.Columns());
+  const int cursorRow = std::clamp(screen.CursorRow(), 1, shownRows);
+  const int cursorColumn = std::clamp(screen.CursorColumn(), 1, shownColumns);
+  const bool cursorRowErased = console::PartShownOn({columns, rows}, screen).CursorRowErased;
   std::string text;
   std::string colours;
   for (int row = 1; row <= rows; ++row) {
@@ -97,14 +102,15 @@ int main(int argc, char** argv) {
     text += line + '\n';
 
     std::string letters(static_cast<std::size_t>(columns), '-');
-    for (int column = 1; column <= shownColumns && row <= shownRows; ++column)
+    const int erasedFrom = cursorRowErased && row == cursorRow ? cursorColumn : shownColumns + 1;
+    for (int column = 1; column < erasedFrom && column <= shownColumns && row <= shownRows;
+         ++column)
       letters[static_cast<std::size_t>(column - 1)] =
           ColourLetter(screen.At(row, column).Attribute);
     colours += letters + '\n';
   }
   std::fputs(text.c_str(), stdout);
   std::fputs(colours.c_str(), stdout);
-  std::printf("cursor %d %d\n", std::clamp(screen.CursorRow(), 1, shownRows),
-              std::clamp(screen.CursorColumn(), 1, shownColumns));
+  std::printf("cursor %d %d\n", cursorRow, cursorColumn);
   return 0;
 }

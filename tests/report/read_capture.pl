@@ -7,6 +7,8 @@
 # colours. Legend of the colour map:
 #   g  green on black (SGR 32 on 40)
 #   .  light grey on black (SGR 37 on 40)
+#   G  the PC's green on its black, as 24-bit colours (#00aa00 on #000000)
+#   :  the PC's light grey on its black, as 24-bit colours (#aaaaaa on #000000)
 #   -  the terminal's default colours
 #   ?  anything else: another colour, or bold, blink, reverse and the like
 # With --wine, the legend of Wine's console, which sends no background for
@@ -33,6 +35,9 @@ sub Letter {
     return '?' unless $bg eq 'default' || $bg eq '0';
     return $fg eq '2' ? 'g' : $fg eq 'default' ? '-' : '?';
   }
+  my $rgb = join ' ', map { $_ // '' } @$cell{qw(foreground_rgb background_rgb)};
+  return 'G' if $rgb eq '#00aa00 #000000';
+  return ':' if $rgb eq '#aaaaaa #000000';
   return 'g' if $fg eq '2' && $bg eq '0';
   return '.' if $fg eq '7' && $bg eq '0';
   return '-' if $fg eq 'default' && $bg eq 'default';

@@ -91,7 +91,8 @@ for size in "${sizes[@]}"; do
     model_cursor="model failed"
   fi
   expected_text $table "$width" "$height" "$columns" "$rows" >"$work/$name.hand.text"
-  expected_colours $table "$width" "$height" "$columns" "$rows" >"$work/$name.hand.colours"
+  expected_colours $table "$width" "$height" "$columns" "$rows" "$cursor_row" "$cursor_column" \
+    >"$work/$name.hand.colours"
   # Characters and colours, one file each way, so that a diff shows which.
   cat "$work/$name.text" "$work/$name.colours" >"$work/$name.cells"
   cat "$work/$name.model.text" "$work/$name.model.colours" >"$work/$name.model.cells"

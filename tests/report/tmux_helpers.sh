@@ -101,13 +101,16 @@ expected_text() {
   done < <(report_rows "$table"; for ((row = 1; row <= rows; row++)); do echo; done)
 }
 
-# expected_colours TABLE SCREEN_COLUMNS SCREEN_ROWS [TERMINAL_COLUMNS TERMINAL_ROWS]:
+# expected_colours TABLE SCREEN_COLUMNS SCREEN_ROWS [TERMINAL_COLUMNS TERMINAL_ROWS
+#   [CURSOR_ROW CURSOR_COLUMN]]:
 # one letter per terminal cell (legend in read_capture.pl): the report's
 # characters green, the rest of the screen light grey, what lies beyond it
-# default.
+# default. With the cursor's terminal cell given, the rest of its row from it
+# on is default too: the picture erases it there, where nothing shows.
 expected_colours() {
   local table=$1 width=$2 height=$3 columns=${4:-$2} rows=${5:-$3}
-  local shown=$((columns < width ? columns : width)) row=0 line grey beyond green
+  local cursor_row=${6:-0} cursor_column=${7:-0}
+  local shown=$((columns < width ? columns : width)) row=0 line grey beyond green letters erased
   printf -v grey '%*s' "$shown" ''
   grey=${grey// /.}
   printf -v beyond '%*s' $((columns - shown)) ''
@@ -116,12 +119,17 @@ expected_colours() {
     row=$((row + 1))
     ((row > rows)) && break
     if ((row > height)); then
-      printf '%s%s\n' "${grey//./-}" "$beyond"
-      continue
+      letters=${grey//./-}$beyond
+    else
+      line=${line:0:shown}
+      printf -v green '%*s' "${#line}" ''
+      letters=${green// /g}${grey:${#line}}$beyond
     fi
-    line=${line:0:shown}
-    printf -v green '%*s' "${#line}" ''
-    printf '%s%s%s\n' "${green// /g}" "${grey:${#line}}" "$beyond"
+    if ((row == cursor_row)); then
+      printf -v erased '%*s' $((columns - cursor_column + 1)) ''
+      letters=${letters:0:cursor_column-1}${erased// /-}
+    fi
+    printf '%s\n' "$letters"
   done < <(report_rows "$table"; for ((row = 1; row <= rows; row++)); do echo; done)
 }
 
@@ -171,6 +179,9 @@ start_checks() {
   # terminal through it.
   exec </dev/null
   unset TMUX TMUX_PANE
+  # What the caller's terminal says of itself is not the panes' to inherit:
+  # the runs that ask for no colour or for 24-bit colour say so themselves.
+  unset NO_COLOR COLORTERM
 
   work=$(mktemp -d "${TMPDIR:-/tmp}/$name.XXXXXX") || exit 1
   socket="$work/tmux.sock"
@@ -318,11 +329,46 @@ pane_finish() {
   picture "$work/$name.after.capture" "$work/$name.after.text" "$work/$name.after.colours" "${dims[@]}"
 }
 
+# wait_asleep NAME PROGRAM: waits until the process in NAME.pid (see
+# record_run.pl) runs PROGRAM and is asleep in a system call: held, or
+# blocked in a write.
+wait_asleep() {
+  local pid state deadline=$((${EPOCHREALTIME/[.,]/} + kRunSeconds * 1000000))
+  wait_file "$work/$1.pid" || return 1
+  pid=$(cat "$work/$1.pid")
+  while ((${EPOCHREALTIME/[.,]/} < deadline)); do
+    state=$(cut -d ' ' -f 3 "/proc/$pid/stat" 2>/dev/null) || return 1
+    [[ $state == S && $(readlink "/proc/$pid/exe") == "$2" ]] && return 0
+    sleep 0.01
+  done
+  return 1
+}
+
 # in_pane NAME COMMAND [COLUMNS ROWS]: pane_start and pane_finish in one, in
 # an 80 x 25 pane unless told otherwise.
 in_pane() {
   pane_start "$1" "${3:-80}" "${4:-25}" "$2"
   pane_finish "$1"
+}
+
+# in_recorded_pane NAME COMMAND [COLUMNS ROWS]: in_pane, and NAME.bytes holds
+# every byte that the pane received from COMMAND's start to its end, as the
+# terminal passed them on (a line feed written comes as CR LF). The pane's
+# pane_setup is kept.
+in_recorded_pane() {
+  local name=$1 i
+  pane_gate=1 pane_start "$name" "${3:-80}" "${4:-25}" "$2"
+  wait_file "$work/$name.ready"
+  tmux_ pipe-pane -t "$name" -O "cat >$(printf %q "$work/$name.received")"
+  touch "$work/$name.run"
+  pane_finish "$name"
+  # The pane's status title follows the command's last byte; wait until the
+  # pipe has passed it on.
+  for ((i = 0; i < 100; i++)); do
+    grep -q ']2;status' "$work/$name.received" 2>/dev/null && break
+    sleep 0.02
+  done
+  perl -0777 -ne 'print $1 if /\A(.*?)\e\]2;status/s' "$work/$name.received" >"$work/$name.bytes"
 }
 
 # cursor_words ROW COLUMN: the cursor as tmux reports it, shown, 0-based.

@@ -156,11 +156,13 @@ function expectReport(shown, report) {
   assert.deepEqual(shown.rows.slice(0, rows.length), rows.map((row) => row.trimEnd()));
   assert.deepEqual(shown.rows.slice(rows.length), Array(25 - rows.length).fill(""));
   // Green on black where the report wrote (the gaps that TabTo filled
-  // included), light grey on black everywhere else.
+  // included), light grey on black everywhere else but the cursor's row, which
+  // the picture leaves in the terminal's own colours.
   shown.colours.forEach((row, y) =>
       row.forEach(([fg, bg], x) => {
         const green = y < rows.length && x < rows[y].length;
-        assert.deepEqual([fg, bg], [green ? kGreen : kLightGrey, kBlack], `row ${y + 1}, column ${x + 1}`);
+        const expected = y === rows.length ? [-1, -1] : [green ? kGreen : kLightGrey, kBlack];
+        assert.deepEqual([fg, bg], expected, `row ${y + 1}, column ${x + 1}`);
       }));
   assert.deepEqual(shown.cursor, [12, 1], "the cursor below the report");
   assert.equal(shown.cursorDrawnOnRow, 12, "the cursor drawn");

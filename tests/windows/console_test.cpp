@@ -173,7 +173,7 @@ void ConsoleTest::ExpectTheCellPicture(WORD outside) {
 WORD ConsoleTest::OwnColours() {
   if (UnderWine()) return before.Attributes;
   SetConsoleDrawing(ConsoleDrawing::Escapes);
-  DrawOnTerminal(terminal, *screen, size);
+  DrawOnTerminal(terminal, *screen, size, TerminalColours::Theme);
   const bool below = window.Bottom - window.Top + 1 > screen->Rows();
   const COORD beyond{static_cast<SHORT>(window.Left + (below ? 0 : screen->Columns())),
                      static_cast<SHORT>(window.Top + (below ? screen->Rows() : 0))};
@@ -184,11 +184,12 @@ WORD ConsoleTest::OwnColours() {
 }
 
 // Windows and Wine alike: outside the screen, the colours of the escape
-// picture (the test's own yellow on blue under Wine).
+// picture (the test's own yellow on blue under Wine). The cells keep their
+// attribute bits, whatever colours an escape picture would have been given.
 TEST_F(ConsoleTest, CellApiShowsEveryCellThenTheConsolesOwnBlanks) {
   const WORD outside = OwnColours();
   SetConsoleDrawing(ConsoleDrawing::CellApi);
-  DrawOnTerminal(terminal, *screen, size);
+  DrawOnTerminal(terminal, *screen, size, TerminalColours::None);
   ExpectTheCellPicture(outside);
 }
 
@@ -204,7 +205,7 @@ TEST_F(ConsoleTest, CellApiDrawsATallWindowInBands) {
   EXPECT_GT((window.Bottom - window.Top + 1) * (window.Right - window.Left + 1), 2 * 4096);
   const WORD outside = OwnColours();
   SetConsoleDrawing(ConsoleDrawing::CellApi);
-  DrawOnTerminal(terminal, *screen, QueryTerminalSize(terminal));
+  DrawOnTerminal(terminal, *screen, QueryTerminalSize(terminal), TerminalColours::Theme);
   ExpectTheCellPicture(outside);
   ::SetConsoleWindowInfo(console, TRUE, &found);
 }
@@ -213,11 +214,12 @@ TEST_F(ConsoleTest, CellApiDrawsATallWindowInBands) {
 // sequences as characters; the program finds that out and draws the cells.
 TEST_F(ConsoleTest, ConsoleThatKeepsEscapesAsCharactersGetsTheCells) {
   if (!UnderWine()) GTEST_SKIP() << "Windows acts on the escape sequences it is sent";
-  DrawOnTerminal(terminal, *screen, size);
+  DrawOnTerminal(terminal, *screen, size, TerminalColours::Theme);
   ExpectTheCellPicture(before.Attributes);
 }
 
 // Wine only: Windows interprets the sequences, Wine keeps them as characters.
+// The picture is the one in the colours asked for: here the PC's, in 24-bit.
 TEST_F(ConsoleTest, EscapesGoOutAsThePictureInOneWrite) {
   if (!UnderWine()) GTEST_SKIP() << "Windows interprets the escape sequences it is sent";
   // A cleared console, so that what the picture leaves is all there is.
@@ -227,8 +229,8 @@ TEST_F(ConsoleTest, EscapesGoOutAsThePictureInOneWrite) {
   ASSERT_TRUE(::SetConsoleCursorPosition(console, COORD{0, 0}));
 
   SetConsoleDrawing(ConsoleDrawing::Escapes);
-  DrawOnTerminal(terminal, *screen, size);
-  const std::string composed(ComposeTerminalPicture(*screen, size));
+  DrawOnTerminal(terminal, *screen, size, TerminalColours::Pc);
+  const std::string composed(ComposeTerminalPicture(*screen, size, TerminalColours::Pc));
   ASSERT_FALSE(composed.empty());
   std::wstring expected(composed.size(), L'\0');
   expected.resize(static_cast<std::size_t>(
@@ -284,7 +286,7 @@ TEST_F(ConsoleTest, CtrlCPutsTheConsoleBackThenEndsTheRun) {
         {
           SetConsoleDrawing(drawing);
           SetConsoleTakenOverHook(CtrlCWhileTakenOver);
-          DrawOnTerminal(terminal, *screen, size);
+          DrawOnTerminal(terminal, *screen, size, TerminalColours::Theme);
         },
         ::testing::ExitedWithCode(static_cast<int>(STATUS_CONTROL_C_EXIT)), "");
     ConsoleSettings expected = before;
