@@ -100,6 +100,20 @@ same_file() {
   return 1
 }
 
+# lintian_clean DEB: lintian finds no error and no warning in the Debian
+# package. It warns when it runs as root, which CI does; that line is no
+# verdict.
+lintian_clean() {
+  local said status
+  said=$(lintian --fail-on error,warning "$1" 2>&1)
+  status=$?
+  said=$(grep -v '^running with root privileges' <<<"$said")
+  ((status == 0)) && [[ -z $said ]] && return 0
+  echo "status $status"
+  printf '%s\n' "$said"
+  return 1
+}
+
 # finish_checks: the summary line, and the exit status: 1 when a check failed,
 # else 77 (skipped) when every check was skipped, else 0.
 finish_checks() {

@@ -115,17 +115,5 @@ else
   sed 's/^/       /' "$work/cpack.log"
 fi
 
-# lintian_clean DEB: lintian finds no error and no warning. It warns when it
-# runs as root, which CI does; that line is no verdict.
-# shellcheck disable=SC2317  # called through check
-lintian_clean() {
-  lintian --fail-on error,warning "$1" >"$work/lintian" 2>&1
-  local status=$?
-  grep -v '^running with root privileges' "$work/lintian" >"$work/verdict"
-  ((status == 0)) && [[ ! -s $work/verdict ]] && return 0
-  echo "status $status"
-  cat "$work/verdict"
-  return 1
-}
 check --needs lintian:lintian "lintian: no error, no warning" lintian_clean "$deb"
 finish_checks

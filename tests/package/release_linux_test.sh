@@ -102,24 +102,13 @@ else
       'rtld(GNU_HASH)' | sort)" "$requires"
 fi
 
-# The checkers' verdicts. lintian: no error, no warning (it warns when run
-# as root, which CI does; that line is no verdict). rpmlint: no error but
+# The checkers' verdicts. lintian: no error, no warning. rpmlint: no error but
 # the missing signature, which is the publisher's to add; and of warnings
 # only those that Debian's configuration of rpmlint gives every package of
 # this kind: it knows no licence names, wants manual pages compressed with
 # bzip2 (and then finds none for the program), and the project has no home
 # page to name.
 if [[ $kind == deb ]]; then
-  # shellcheck disable=SC2317  # called through check
-  lintian_clean() {
-    lintian --fail-on error,warning "$1" >"$work/lintian" 2>&1
-    local status=$?
-    grep -v '^running with root privileges' "$work/lintian" >"$work/verdict"
-    ((status == 0)) && [[ ! -s $work/verdict ]] && return 0
-    echo "status $status"
-    cat "$work/verdict"
-    return 1
-  }
   check "lintian: no error, no warning" lintian_clean "$package"
 else
   rpmlint "$package" >"$work/rpmlint" 2>&1
