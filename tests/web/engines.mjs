@@ -201,12 +201,13 @@ async function startChromium(modules, executablePath) {
 
 async function startFirefox(modules, executablePath) {
   const puppeteer = createRequire(join(modules, "x.js"))("puppeteer-core");
-  // One browser for each colour scheme: firefox takes it as a preference,
-  // which BiDi cannot change on a page.
+  // One browser for each colour scheme, and one with scripts off: firefox
+  // takes them as preferences, which BiDi cannot change on a page.
   const browsers = new Map();
-  const browserFor = async (scheme) => {
-    if (!browsers.has(scheme)) {
-      browsers.set(scheme, puppeteer.launch({
+  const browserFor = async (scheme, javaScript) => {
+    const key = `${scheme} ${javaScript}`;
+    if (!browsers.has(key)) {
+      browsers.set(key, puppeteer.launch({
         browser: "firefox",
         protocol: "webDriverBiDi",
         executablePath,
@@ -215,22 +216,23 @@ async function startFirefox(modules, executablePath) {
           "layout.css.prefers-color-scheme.content-override": scheme === "dark" ? 0 : 1,
           "dom.events.testing.asyncClipboard": true,
           "dom.events.asyncClipboard.readText": true,
+          "javascript.enabled": javaScript,
         },
       }));
     }
-    return browsers.get(scheme);
+    return browsers.get(key);
   };
   return {
     cannot: {},
     async openPage(instant, zone, options) {
-      const context = await (await browserFor(options.colorScheme ?? "light")).createBrowserContext();
+      const browser = await browserFor(options.colorScheme ?? "light", options.javaScript ?? true);
+      const context = await browser.createBrowserContext();
       const page = await context.newPage();
       const seen = watch(page);
       const viewport = options.viewport ?? kDefaultViewport;
       const scale = options.deviceScaleFactor ?? 1;
       await page.setViewport({...viewport, deviceScaleFactor: scale});
       if (zone) await page.emulateTimezone(zone);
-      if (options.javaScript === false) await page.setJavaScriptEnabled(false);
       if (instant !== undefined) await page.evaluateOnNewDocument(fixDate, new Date(instant).getTime());
       await page.evaluateOnNewDocument(recordInPage);
       const driven = {
@@ -251,7 +253,9 @@ async function startFirefox(modules, executablePath) {
           type: (text) => page.keyboard.type(text),
         },
         setViewportSize: (size) => page.setViewport({...size, deviceScaleFactor: scale}),
-        emulatePrint: () => page.emulateMediaType("print"),
+        emulatePrint() {
+          throw new EngineCannot("puppeteer over WebDriver BiDi cannot show a page as printed");
+        },
       };
       return {
         page: driven,

@@ -305,6 +305,23 @@ test("a fatal error's line and status show below the screen", async () => {
   await opened.close();
 });
 
+// Whatever the visitor does while the page loads stays undisturbed: the
+// focus never passes through the terminal, not even to show its cursor.
+test("the page never moves the focus as it loads and shows its cursor", async (t) => {
+  if (engine.cannot.initScript) return t.skip(engine.cannot.initScript);
+  const opened = await engine.blankPage();
+  await opened.page.addInitScript(() => {
+    window.julianFocused = [];
+    addEventListener("focusin", (event) => window.julianFocused.push(event.target.id || event.target.tagName));
+  });
+  await opened.page.goto(pathToFileURL(pagePath).href);
+  await runs(opened.page, 1);
+  const shown = await picture(opened.page);
+  assert.equal(shown.cursorDrawnOnRow, 12, "the cursor drawn");
+  assert.deepEqual(await opened.page.evaluate(() => window.julianFocused), []);
+  await opened.close();
+});
+
 test("a browser without WebAssembly is told so in words", async (t) => {
   if (engine.cannot.initScript) return t.skip(engine.cannot.initScript);
   const opened = await engine.blankPage();
