@@ -36,9 +36,9 @@
   const kUsualRows = 25;
   // Unless the visitor chose a screen, it is the usual 80 x 25 while its 80
   // columns fit at the full font, and 40 x 25 when they would not: a narrow
-  // or zoomed window then gets larger text, not a smaller font (at 200 %
-  // the rows are twice as tall in device pixels as at 100 %, where 80
-  // columns at 7 px kept them as tall).
+  // or zoomed window then gets the full font, not a smaller one, so that
+  // zooming to 200 % makes the rows twice as tall in device pixels (80
+  // columns shrunk to fit kept them as tall as at 100 %).
   const kUsualScreen = "80x25";
   const kNarrowScreen = "40x25";
   const kUsualColumns = 80;
