@@ -21,19 +21,15 @@
 // or "dark"), clipboard (the page may read and write it), javaScript (false:
 // the page's scripts do not run).
 //
-// The clock stands still at the instant in chromium (playwright's fixed
-// time) and in firefox (a Date that reads the instant, put in before the
-// page's scripts). In WebKit, which runs no script before the page's own
-// over WebDriver, libfaketime (Debian's faketime) starts the system's wall
-// clock at the instant (in whole seconds) for the driver and the browser it
-// starts, and lets it run on from there; their monotonic clock is left
-// alone. It is libfaketime's single-threaded library, which fakes the clock
-// alone: the other (libfaketimeMT) takes over the threads' condition
-// variables too, and version 0.9.10's holds a lock through each timed wait
-// that a thread destroying another condition variable waits for, which
-// hung the browser. Held still, the clock let no timed wait end; running
-// on, a page in about 600 still hung, as that lock would. The zone is the
-// context's in chromium, emulated in firefox, and the driver's TZ in
+// The clock stands still at the instant: playwright's fixed time in
+// chromium; a Date that reads the instant, put in before the page's scripts,
+// in firefox. In WebKit, which runs no script before the page's own over
+// WebDriver, libfaketime (Debian's faketime) starts the system's wall clock
+// at the instant (in whole seconds) for the driver and the browser it
+// starts, and lets it run on from there: a wall clock held still never lets
+// a timed wait end, and libfaketime 0.9.10 then deadlocked the browser in
+// pthread_cond_destroy. Their monotonic clock is left alone. The zone is
+// the context's in chromium, emulated in firefox, and the driver's TZ in
 // WebKit, where the scale is GDK's and the dark scheme MiniBrowser's. WebKit
 // shows the checks what goes wrong from the end of loading on, and what the
 // page loaded as its timing lists it. A window size that the engine cannot
@@ -71,7 +67,7 @@ const kNeeds = {
   firefox: [[commandPath, "firefox-esr", "firefox-esr"]],
   webkit: [[libraryPath, "webkit2gtk-4.1/MiniBrowser", "libwebkit2gtk-4.1-0"],
            [commandPath, "WebKitWebDriver", "webkit2gtk-driver"], [commandPath, "xvfb-run", "xvfb"],
-           [commandPath, "xauth", "xauth"], [libraryPath, "faketime/libfaketime.so.1", "faketime"]],
+           [commandPath, "xauth", "xauth"], [libraryPath, "faketime/libfaketimeMT.so.1", "faketime"]],
 };
 
 // Recorded inside the page from before its own scripts where the engine
