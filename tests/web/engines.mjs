@@ -28,7 +28,11 @@
 // at the instant (in whole seconds) for the driver and the browser it
 // starts, and lets it run on from there: a wall clock held still never lets
 // a timed wait end, and libfaketime 0.9.10 then deadlocked the browser in
-// pthread_cond_destroy. Their monotonic clock is left alone. The zone is
+// pthread_cond_destroy. Their monotonic clock is left alone. (Running on,
+// about one MiniBrowser in 400 still hangs as it starts, in libfaketime's
+// pthread_cond_destroy under XOpenDisplay, its only thread waiting for a
+// lock that nothing else holds; its single-threaded library does the same.)
+// The zone is
 // the context's in chromium, emulated in firefox, and the driver's TZ in
 // WebKit, where the scale is GDK's and the dark scheme MiniBrowser's. WebKit
 // shows the checks what goes wrong from the end of loading on, and what the
