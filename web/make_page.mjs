@@ -1,8 +1,8 @@
 // Makes the page, one self-contained HTML file: the template page.html with
 // xterm.js, its stylesheet, the program's module and wasm, and page.js
 // inlined, and a Content-Security-Policy that allows exactly those scripts
-// (by their hashes), the wasm's compilation, and inline styles, and nothing
-// from anywhere else. Also makes the page's floor for the load benchmark:
+// (by their hashes), the wasm's compilation, inline styles and the icon's
+// data: URL, and nothing from anywhere else. Also makes the page's floor for the load benchmark:
 // the same page with the terminal and no program.
 //
 //   node make_page.mjs NODE_MODULES PROGRAM.js PAGE.html [FLOOR.html] [-- ARGUMENT...]
@@ -41,6 +41,7 @@ function makePage(scripts, out) {
     "default-src 'none'",
     `script-src ${hashes.join(" ")} 'wasm-unsafe-eval'`,
     "style-src 'unsafe-inline'",
+    "img-src data:",
     "base-uri 'none'",
     "form-action 'none'",
   ].join("; ");

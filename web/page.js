@@ -2,9 +2,11 @@
 // (today, or the day entered), the terminal's size, and takes the bytes the
 // run writes: standard output and the screen's picture into the xterm.js
 // terminal, standard error below it, and the exit status. Around that it is
-// a page for anyone: the screen sized to the window, a date field that runs
-// only on a whole date, the keyboard never held by the terminal, the report
-// copied as text, and each run's result said in one sentence.
+// a page for anyone: the screen sized to the window and its zoom, a date
+// field that runs only on a whole date and never rewrites what is being
+// typed, the keyboard never held by the terminal, the report copied as text,
+// each run's result said in one sentence, the day and the screen in the
+// page's address, and the screen on paper in its own colours.
 "use strict";
 
 (() => {
@@ -22,9 +24,9 @@
 
   // The screen's font: at most its size on a wide window, and as small as
   // the window's width needs, in half-pixel steps. A tall screen is made
-  // smaller for the window's height too, but not below the size at which
-  // its text can still be read: on a window too low for that, the page
-  // scrolls down instead.
+  // smaller for the window's height too, so that the controls below it stay
+  // in the window, but not below the size at which its text can still be
+  // read: on a window too low for that, the page scrolls down instead.
   const kLargestFontPx = 16;
   const kSmallestFontPx = 4;
   const kSmallestFontForHeightPx = 8;
@@ -32,10 +34,14 @@
   // The PC's usual screen has 25 rows; the taller ones are fitted to the
   // window's height as well.
   const kUsualRows = 25;
-  // Below this width the 80 columns fit only in a font under 10 px, which
-  // nobody can read: a first visit there starts with the 40-column screen.
-  const kNarrowWindow = "(max-width: 539px)";
+  // Unless the visitor chose a screen, it is the usual 80 x 25 while its 80
+  // columns fit at the full font, and 40 x 25 when they would not: a narrow
+  // or zoomed window then gets the full font, not a smaller one, so that
+  // zooming to 200 % makes the rows twice as tall in device pixels (80
+  // columns shrunk to fit kept them as tall as at 100 %).
+  const kUsualScreen = "80x25";
   const kNarrowScreen = "40x25";
+  const kUsualColumns = 80;
   // Where the visitor's screen choice is kept between visits.
   const kScreenChoiceKey = "julian-demo.screen";
   // The years a date entered may have: those of the program's four-digit
@@ -46,6 +52,7 @@
   // an edit in its middle passes through whole dates nobody means (taking
   // the 1 out of 12-31-2024 to write 12-30-2024 passes 12-3-2024).
   const kEntryPauseMs = 600;
+  window.julianEntryPauseMs = kEntryPauseMs;  // for the tests, which wait past it
 
   const screen = document.getElementById("screen");
   const terminalHost = document.getElementById("terminal");
@@ -59,12 +66,17 @@
   const sizeChoice = document.getElementById("screen-size");
   const copyButton = document.getElementById("copy-report");
   const copyOutcome = document.getElementById("copy-outcome");
+  // Hidden in the page as written, for a browser that runs no script.
+  screen.hidden = false;
+  controls.hidden = false;
+  const pageStyle = getComputedStyle(document.documentElement);
+  const screenFont = pageStyle.getPropertyValue("--screen-font").trim();
 
   const terminal = new Terminal({
     cols: 80,
     rows: 25,
     theme: kTheme,
-    fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, "Courier New", monospace',
+    fontFamily: screenFont,
     fontSize: kLargestFontPx,
     cursorStyle: "underline",
     cursorInactiveStyle: "underline",
@@ -101,38 +113,67 @@
     }
     fitScreen();
   }
-  // xterm.js draws no cursor until its terminal has once had the focus: a
-  // moment's focus, given back at once, lets the cursor show where the run
-  // left it. Given once the report is drawn, the cursor follows it a frame
-  // later (given with the report, it put the load at 1.22-1.24 x the floor's
+  // xterm.js draws no cursor until its input has once seen the focus: the
+  // input is told of a focus and its end, without the focus moving, so that
+  // nothing the visitor does meanwhile is disturbed (moving the focus there
+  // and back lost a selection or ended an entry typed in those frames).
+  // Told once the report is drawn, the cursor follows it a frame later
+  // (told with the report, it put the load at 1.22-1.24 x the floor's
   // instead of 1.15-1.20).
   function showCursor() {
-    const focused = document.activeElement;
-    terminal.focus();
-    terminal.blur();
-    if (focused && focused !== document.body) focused.focus();
+    if (document.activeElement === terminal.textarea) return;
+    for (const type of ["focus", "blur"]) terminal.textarea.dispatchEvent(new FocusEvent(type));
   }
   // For the tests, which read the cells back.
   window.julianTerminal = terminal;
 
   // The screen's size on the page ----------------------------------------
 
+  const around = (style, sides) =>
+      sides.reduce((sum, side) => sum + parseFloat(style[`padding${side}`]) +
+                                      parseFloat(style[`border${side}Width`]), 0);
+  // The width left for the screen's cells, in CSS pixels.
+  function widthForCells() {
+    const page = getComputedStyle(screen.parentElement);
+    return screen.parentElement.clientWidth - parseFloat(page.paddingLeft) -
+           parseFloat(page.paddingRight) - around(getComputedStyle(screen), ["Left", "Right"]);
+  }
+
+  // Whether the usual screen's columns fit at the full font. A cell is
+  // whole device pixels, as xterm.js makes it: the character's width
+  // rounded up here, so that a screen said to fit always does.
+  const measurer = document.createElement("canvas").getContext("2d");
+  function usualColumnsFit() {
+    measurer.font = `${kLargestFontPx}px ${screenFont}`;
+    const scale = window.devicePixelRatio || 1;
+    const cell = Math.ceil(measurer.measureText("W").width * scale) / scale;
+    return kUsualColumns * cell <= widthForCells();
+  }
+
+  // The width of the printed page, in CSS pixels.
+  function printWidth() {
+    const probe = document.createElement("div");
+    probe.style.width = "var(--print-width)";
+    document.body.append(probe);
+    const width = probe.getBoundingClientRect().width;
+    probe.remove();
+    return width;
+  }
+
   // The largest font, in steps, with which the screen fits the width left
   // for it and, for a screen of more than 25 rows, the window's height with
-  // the controls below it. The cells keep the font's proportions, and the
-  // text stays text, drawn afresh at each size.
+  // what is above it and the controls below it. The cells keep the font's
+  // proportions, and the text stays text, drawn afresh at each size.
   function fitScreen() {
     const cells = terminal.element?.querySelector(".xterm-screen");
     if (!cells) return;
     const frame = getComputedStyle(screen);
-    const around = (style, sides) =>
-        sides.reduce((sum, side) => sum + parseFloat(style[`padding${side}`]) +
-                                        parseFloat(style[`border${side}Width`]), 0);
-    const page = getComputedStyle(screen.parentElement);
-    const width = screen.parentElement.clientWidth - parseFloat(page.paddingLeft) -
-                  parseFloat(page.paddingRight) - around(frame, ["Left", "Right"]);
-    const below = controls.getBoundingClientRect().bottom - screen.getBoundingClientRect().bottom;
-    const height = window.innerHeight - below - around(frame, ["Top", "Bottom"]);
+    const width = widthForCells();
+    const screenBox = screen.getBoundingClientRect();
+    const above = screenBox.top + window.scrollY;
+    const below = controls.getBoundingClientRect().bottom - screenBox.bottom +
+                  parseFloat(getComputedStyle(screen.parentElement).paddingBottom);
+    const height = window.innerHeight - above - below - around(frame, ["Top", "Bottom"]);
     const tall = terminal.rows > kUsualRows;
     const inSteps = (size) => Math.floor(size / kFontStepPx) * kFontStepPx;
     const drawn = cells.getBoundingClientRect();
@@ -154,8 +195,19 @@
     while (tooBig() && terminal.options.fontSize > kSmallestFontPx) {
       terminal.options.fontSize -= kFontStepPx;
     }
+    const printed = Math.min(1, printWidth() / screen.getBoundingClientRect().width);
+    screen.style.setProperty("--print-zoom", String(printed));
   }
-  window.addEventListener("resize", fitScreen);
+  // A window made narrower or zoomed in may take the screen to 40 columns
+  // (or a wider one back to 80), unless the visitor chose a screen.
+  window.addEventListener("resize", () => {
+    fitScreen();
+    if (screenChosen) return;
+    const fitting = usualColumnsFit() ? kUsualScreen : kNarrowScreen;
+    if (sizeChoice.value === fitting) return;
+    sizeChoice.value = fitting;
+    runAgain();
+  });
 
   // The visitor's screen, kept between visits where the browser keeps
   // anything for a file; where it refuses, the choice lasts the visit.
@@ -173,12 +225,12 @@
       // Refused: nothing kept.
     }
   }
+  const isScreen = (value) => [...sizeChoice.options].some((option) => option.value === value);
+  // Whether the screen is the visitor's choice: kept from a visit before,
+  // made in this one, or given by the page's address.
   const storedChoice = storedScreenChoice();
-  if ([...sizeChoice.options].some((option) => option.value === storedChoice)) {
-    sizeChoice.value = storedChoice;
-  } else if (window.matchMedia(kNarrowWindow).matches) {
-    sizeChoice.value = kNarrowScreen;
-  }
+  let screenChosen = isScreen(storedChoice);
+  sizeChoice.value = screenChosen ? storedChoice : usualColumnsFit() ? kUsualScreen : kNarrowScreen;
 
   // The report, read from the screen -------------------------------------
 
@@ -224,9 +276,29 @@
     return facts;
   }
 
-  const reportSentence = ({date, dayNumber, weekday, dayOfYear, month}) =>
-      `${date} is Julian day ${dayNumber}, a ${weekday}, ` +
-      `day ${dayOfYear} of the year, in ${month}.`;
+  // The weekday and the day of the year of a date text by the browser's own
+  // calendar, whose century years are leap years only when 400 divides
+  // them; the program counts every fourth year, so before 1 March 1900 and
+  // from 1 March 2100 on, its weekday is not this one.
+  function calendarDay(date) {
+    const [month, day, year] = date.split("-").map(Number);
+    const at = Date.UTC(year, month - 1, day);
+    return {weekday: new Date(at).toLocaleString("en", {weekday: "long", timeZone: "UTC"}),
+            dayOfYear: String((at - Date.UTC(year, 0, 1)) / 86400000 + 1)};
+  }
+
+  // The report in words; where today's calendar differs from the program's
+  // count, both.
+  function reportSentence({date, dayNumber, weekday, dayOfYear, month}) {
+    const said = `${date} is Julian day ${dayNumber}, a ${weekday}, ` +
+                 `day ${dayOfYear} of the year, in ${month}.`;
+    const calendar = calendarDay(date);
+    const differs = [calendar.weekday !== weekday && `a ${calendar.weekday}`,
+                     calendar.dayOfYear !== dayOfYear && `day ${calendar.dayOfYear} of the year`];
+    if (!differs.some(Boolean)) return said;
+    return `${said} The program counts every fourth year as a leap year: ` +
+           `by today's calendar it is ${differs.filter(Boolean).join(", ")}.`;
+  }
 
   // The run ---------------------------------------------------------------
 
@@ -349,22 +421,67 @@
     return noon.getTime();
   }
 
+  // While the visitor types in the date field, a run leaves its text and
+  // its caret alone; the field shows the screen's day once the visitor is
+  // done with it.
+  const editing = () => document.activeElement === dateField;
+
+  // The page's address carries the day entered and the screen chosen, as
+  // #date=MM-DD-YYYY&screen=80x25; a run of today carries no day, so that a
+  // link to it opens on the day it is opened. Each run replaces the address,
+  // adding nothing to the history.
+  function writeAddress() {
+    const fields = new URLSearchParams();
+    if (enteredDay) fields.set("date", dateText(enteredDay));
+    if (screenChosen) fields.set("screen", sizeChoice.value);
+    const fragment = String(fields) ? `#${fields}` : "";
+    if (location.hash !== fragment) {
+      history.replaceState(history.state, "", location.pathname + location.search + fragment);
+    }
+  }
+
+  // The day and the screen that the address asks for; a screen that is not
+  // one of the page's is passed over, and a day that cannot be shown is
+  // today, with what is wrong with it returned.
+  function takeAddress() {
+    const fields = new URLSearchParams(location.hash.slice(1));
+    const screenAsked = fields.get("screen");
+    if (isScreen(screenAsked)) {
+      sizeChoice.value = screenAsked;
+      screenChosen = true;
+    }
+    const dayAsked = fields.get("date");
+    const entry = dayAsked === null ? {day: null} : readDate(dayAsked, true);
+    enteredDay = entry.day ?? null;
+    return entry.problem ?? "";
+  }
+
+  const frame = () => new Promise((drawn) => requestAnimationFrame(drawn));
+
   // Runs the program once on the chosen screen, then shows its outcome: the
   // screen's text for screen readers first, so that it is current when the
-  // sentence comes. The date field shows the run's day.
+  // sentence comes. What the last run said goes with it. The page has
+  // settled, and says so to the tests (data-runs), once the picture and its
+  // cursor are drawn.
   async function run() {
     const [columns, rows] = sizeChoice.value.split("x").map(Number);
+    const day = dateText(enteredDay ?? localDay(new Date()));
     terminal.reset();
     terminal.resize(columns, rows);
-    dateField.value = dateText(enteredDay ?? localDay(new Date()));
+    if (!editing()) dateField.value = day;
     tellAboutDate("");
+    copyOutcome.textContent = "";
     errors.hidden = true;
     errors.textContent = "";
     const ending = await runProgram(columns, rows, clock);
     showScreen();
     const lines = screenLines();
+    const facts = reportFacts(lines);
     screenText.textContent = lines.join("\n");
-    say(...outcomeOf(ending, reportFacts(lines)));
+    say(...outcomeOf(ending, facts));
+    document.title = `julian-demo: ${facts?.date ?? day}`;
+    writeAddress();
+    await settled();
     screen.dataset.runs = String(Number(screen.dataset.runs || 0) + 1);
   }
 
@@ -378,34 +495,65 @@
   // The date field ---------------------------------------------------------
 
   // A date entered as MM-DD-YYYY, with "/", "." or a space between the
-  // parts as well, or as eight digits. The year has at least four digits,
-  // so that an entry is whole only once it is typed to its end.
-  const kDateForms = [/^(\d{1,2})[-/. ](\d{1,2})[-/. ](\d{4,})$/, /^(\d{2})(\d{2})(\d{4})$/];
+  // parts as well, or as eight digits; or year first, as YYYY-MM-DD. An
+  // entry is whole only once it is typed to its end: the year, last, has at
+  // least four digits; year first, the month and the day have two, or the
+  // visitor is done with the field.
+  const kDateForms = [
+    {form: /^(\d{1,2})[-/. ](\d{1,2})[-/. ](\d{4,})$/, order: [0, 1, 2]},
+    {form: /^(\d{2})(\d{2})(\d{4})$/, order: [0, 1, 2], digits: true},
+    {form: /^(\d{4})[-/.](\d{2})[-/.](\d{2})$/, order: [1, 2, 0]},
+    {form: /^(\d{4})[-/.](\d{1,2})[-/.](\d{1,2})$/, order: [1, 2, 0], whenDone: true},
+  ];
   const monthName = (month) =>
       new Date(Date.UTC(2000, month - 1, 1)).toLocaleString("en", {month: "long", timeZone: "UTC"});
   const daysInMonth = (year, month) => new Date(Date.UTC(year, month, 0)).getUTCDate();
+  const isDay = (year, month, day) =>
+      year >= kFirstYear && year <= kLastYear && month >= 1 && month <= 12 && day >= 1 &&
+      day <= daysInMonth(year, month);
+  const longDate = (year, month, day) => `${day} ${monthName(month)} ${year}`;
 
-  // The field's text as a day, or what is wrong with it, and whether it is
-  // whole (a part still missing is not yet wrong while it is typed).
-  function readDate(text) {
-    const entry = text.trim();
-    if (!entry) return {whole: false, problem: "Enter a date, as MM-DD-YYYY."};
-    const parts = kDateForms.map((form) => form.exec(entry)).find(Boolean);
-    if (!parts) {
-      return {whole: false, problem: "Enter the date as MM-DD-YYYY, for example 03-15-2024."};
+  // What is wrong with a month, day and year read from an entry, or "":
+  // where the entry reads as a day by another order, the likely slip too.
+  function problemWith(month, day, year, form, entry) {
+    if (form.digits && !isDay(year, month, day)) {
+      const [y, m, d] = [entry.slice(0, 4), entry.slice(4, 6), entry.slice(6)].map(Number);
+      if (isDay(y, m, d)) {
+        return `Eight digits are read month first, as MMDDYYYY: for ${longDate(y, m, d)}, ` +
+               `enter ${dateText({year: y, month: m, day: d})}.`;
+      }
     }
-    const [month, day, year] = parts.slice(1).map(Number);
     if (year < kFirstYear || year > kLastYear) {
-      return {whole: true, problem: `The year must be from ${kFirstYear} to ${kLastYear}.`};
+      return `The year must be from ${kFirstYear} to ${kLastYear}.`;
     }
-    if (month < 1 || month > 12) return {whole: true, problem: "The month must be from 01 to 12."};
+    if (month < 1 || month > 12) {
+      const swapped = month > 12 && day <= 12 && isDay(year, day, month);
+      return "The month must be from 01 to 12." +
+             (swapped ? ` For ${longDate(year, day, month)}, enter the month first: ` +
+                            `${dateText({year, month: day, day: month})}.`
+                      : "");
+    }
     const days = daysInMonth(year, month);
     if (day < 1 || day > days) {
-      const problem = `${monthName(month)} ${year} has ${days} days: ` +
-                      `the day must be from 01 to ${days}.`;
-      return {whole: true, problem};
+      return `${monthName(month)} ${year} has ${days} days: the day must be from 01 to ${days}.`;
     }
-    return {whole: true, day: {year, month, day}};
+    return "";
+  }
+
+  // The field's text as a day, or what is wrong with it, and whether it is
+  // whole (a part still missing is not yet wrong while it is typed). `done`:
+  // the visitor is done with the field.
+  function readDate(text, done) {
+    const entry = text.trim();
+    if (!entry) return {whole: false, problem: "Enter a date, as MM-DD-YYYY."};
+    const form = kDateForms.find((candidate) => candidate.form.test(entry) && (done || !candidate.whenDone));
+    if (!form) {
+      return {whole: false, problem: "Enter the date as MM-DD-YYYY, for example 03-15-2024."};
+    }
+    const parts = form.form.exec(entry).slice(1).map(Number);
+    const [month, day, year] = form.order.map((n) => parts[n]);
+    const problem = problemWith(month, day, year, form, entry);
+    return problem ? {whole: true, problem} : {whole: true, day: {year, month, day}};
   }
 
   function tellAboutDate(problem) {
@@ -420,21 +568,27 @@
   // Runs the program on the date entered, once: when the entry is whole and
   // a moment has passed with no key, or when the visitor is done with it
   // (Enter, or leaving the field), when a part still missing is said to be.
+  // Done, a whole date is shown as the screen shows it.
   let entryPause = 0;
   function takeDate(done) {
     clearTimeout(entryPause);
-    const entry = readDate(dateField.value);
+    const entry = readDate(dateField.value, done);
     if (!entry.whole && !done) return;
     if (entry.problem) {
       tellAboutDate(entry.problem);
-    } else if (dateText(entry.day) !== askedDay) {
+      return;
+    }
+    if (done) dateField.value = dateText(entry.day);
+    if (dateText(entry.day) !== askedDay) {
       enteredDay = entry.day;
       runAgain();
     } else {
       tellAboutDate("");
     }
   }
+  // A new entry takes the last one's message away.
   dateField.addEventListener("input", () => {
+    tellAboutDate("");
     clearTimeout(entryPause);
     entryPause = setTimeout(takeDate, kEntryPauseMs, false);
   });
@@ -444,6 +598,11 @@
     event.preventDefault();
     takeDate(true);
   });
+  // Left with a day that ran, the field shows the screen's day again; an
+  // entry that is wrong stays, beside its message, to be mended.
+  dateField.addEventListener("blur", () => {
+    if (!dateField.hasAttribute("aria-invalid") && askedDay) dateField.value = askedDay;
+  });
   controls.addEventListener("submit", (event) => event.preventDefault());
 
   todayButton.addEventListener("click", () => {
@@ -451,9 +610,19 @@
     runAgain();
   });
   sizeChoice.addEventListener("change", () => {
+    screenChosen = true;
     storeScreenChoice(sizeChoice.value);
     runAgain();
   });
+
+  // A link's day and screen run as it is opened, and an address edited by
+  // hand runs again.
+  async function runAddress() {
+    const problem = takeAddress();
+    await runAgain();
+    if (problem) tellAboutDate(problem);
+  }
+  window.addEventListener("hashchange", runAddress);
 
   // Copying the report -----------------------------------------------------
 
@@ -485,22 +654,25 @@
 
   // The page's load ------------------------------------------------------
 
-  // The page's load ends when the first report is on the screen.
-  function loaded() {
-    requestAnimationFrame(() => {
-      performance.mark("julian-report");
-      requestAnimationFrame(showCursor);
-    });
+  // The page's load ends when the first report is on the screen, a frame
+  // after its run; the cursor is drawn a frame after it is shown.
+  let loading = true;
+  async function settled() {
+    await frame();
+    if (loading) performance.mark("julian-report");
+    loading = false;
+    await frame();
+    showCursor();
+    await frame();
   }
 
   if (typeof julianWasmText !== "string") {
     // The page's floor, for the load benchmark: the terminal alone, which
     // takes the way to the mark that a run's picture takes, with nothing
     // written.
-    say("");
     terminal.write("", () => {
       showScreen();
-      loaded();
+      settled();
     });
   } else if (typeof WebAssembly !== "object" || typeof JulianDemo !== "function") {
     showScreen();
@@ -509,6 +681,6 @@
     showScreen();
     say(`The program cannot start: ${startFailure}`, true);
   } else {
-    runAgain().then(loaded);
+    runAddress();
   }
 })();

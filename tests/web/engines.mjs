@@ -15,23 +15,36 @@
 // argument order: goto, evaluate(fn, arg), waitForFunction(fn, arg,
 // {timeout}), click, fill, focus, keyboard.press("Shift+Tab"),
 // keyboard.type, setViewportSize, textContent, inputValue, isVisible,
-// selectOption, clipboardText; addInitScript(fn) before goto where
-// engine.cannot.initScript is null. The options: viewport {width, height},
-// deviceScaleFactor, colorScheme ("light" or "dark"), clipboard (the page
-// may read and write it).
+// selectOption, clipboardText, emulatePrint (the print media's styles);
+// addInitScript(fn) before goto where engine.cannot.initScript is null. The
+// options: viewport {width, height}, deviceScaleFactor, colorScheme ("light"
+// or "dark"), clipboard (the page may read and write it), javaScript (false:
+// the page's scripts do not run).
 //
 // The clock stands still at the instant: playwright's fixed time in
 // chromium; a Date that reads the instant, put in before the page's scripts,
-// in firefox; in WebKit, which runs no script before the page's own over
-// WebDriver, libfaketime (Debian's faketime) holds the system's wall clock
+// in firefox. In WebKit, which runs no script before the page's own over
+// WebDriver, libfaketime (Debian's faketime) starts the system's wall clock
 // at the instant (in whole seconds) for the driver and the browser it
-// starts, their monotonic clock left running so that timers do. The zone is
+// starts, and lets it run on from there: a wall clock held still never lets
+// a timed wait end, and libfaketime 0.9.10 then deadlocked the browser in
+// pthread_cond_destroy. Their monotonic clock is left alone. (Running on,
+// about one MiniBrowser in 400 still hangs as it starts, in libfaketime's
+// pthread_cond_destroy under XOpenDisplay, its only thread waiting for a
+// lock that nothing else holds; its single-threaded library does the same.)
+// The zone is
 // the context's in chromium, emulated in firefox, and the driver's TZ in
 // WebKit, where the scale is GDK's and the dark scheme MiniBrowser's. WebKit
 // shows the checks what goes wrong from the end of loading on, and what the
 // page loaded as its timing lists it. A window size that the engine cannot
 // make throws EngineCannot.
+//
+// Each WebKit page's driver, with every browser process it started, is
+// ended and waited for when the page closes, and whatever libfaketime left
+// of them is removed; each X display is ended so that xvfb-run tidies up
+// after itself.
 import {spawn, spawnSync} from "node:child_process";
+import {readFileSync, readdirSync, rmSync} from "node:fs";
 import {createRequire} from "node:module";
 import {connect, createServer} from "node:net";
 import {join} from "node:path";
@@ -161,6 +174,7 @@ async function startChromium(modules, executablePath) {
         deviceScaleFactor: options.deviceScaleFactor ?? 1,
         colorScheme: options.colorScheme ?? "light",
         permissions: options.clipboard ? ["clipboard-read", "clipboard-write"] : [],
+        javaScriptEnabled: options.javaScript ?? true,
       });
       const page = await context.newPage();
       const seen = watch(page);
@@ -181,6 +195,7 @@ async function startChromium(modules, executablePath) {
         textContent: (selector) => page.textContent(selector),
         inputValue: (selector) => page.inputValue(selector),
         isVisible: (selector) => page.isVisible(selector),
+        emulatePrint: () => page.emulateMedia({media: "print"}),
       };
       return {page: driven, seen: async () => seen, close: () => context.close()};
     },
@@ -190,12 +205,13 @@ async function startChromium(modules, executablePath) {
 
 async function startFirefox(modules, executablePath) {
   const puppeteer = createRequire(join(modules, "x.js"))("puppeteer-core");
-  // One browser for each colour scheme: firefox takes it as a preference,
-  // which BiDi cannot change on a page.
+  // One browser for each colour scheme, and one with scripts off: firefox
+  // takes them as preferences, which BiDi cannot change on a page.
   const browsers = new Map();
-  const browserFor = async (scheme) => {
-    if (!browsers.has(scheme)) {
-      browsers.set(scheme, puppeteer.launch({
+  const browserFor = async (scheme, javaScript) => {
+    const key = `${scheme} ${javaScript}`;
+    if (!browsers.has(key)) {
+      browsers.set(key, puppeteer.launch({
         browser: "firefox",
         protocol: "webDriverBiDi",
         executablePath,
@@ -204,15 +220,17 @@ async function startFirefox(modules, executablePath) {
           "layout.css.prefers-color-scheme.content-override": scheme === "dark" ? 0 : 1,
           "dom.events.testing.asyncClipboard": true,
           "dom.events.asyncClipboard.readText": true,
+          "javascript.enabled": javaScript,
         },
       }));
     }
-    return browsers.get(scheme);
+    return browsers.get(key);
   };
   return {
     cannot: {},
     async openPage(instant, zone, options) {
-      const context = await (await browserFor(options.colorScheme ?? "light")).createBrowserContext();
+      const browser = await browserFor(options.colorScheme ?? "light", options.javaScript ?? true);
+      const context = await browser.createBrowserContext();
       const page = await context.newPage();
       const seen = watch(page);
       const viewport = options.viewport ?? kDefaultViewport;
@@ -239,6 +257,9 @@ async function startFirefox(modules, executablePath) {
           type: (text) => page.keyboard.type(text),
         },
         setViewportSize: (size) => page.setViewport({...size, deviceScaleFactor: scale}),
+        emulatePrint() {
+          throw new EngineCannot("puppeteer over WebDriver BiDi cannot show a page as printed");
+        },
       };
       return {
         page: driven,
@@ -279,49 +300,119 @@ async function listening(port) {
   throw new Error(`nothing listens on port ${port}`);
 }
 
+// Sends a signal to a process, or to a process group for a negative id;
+// one that has ended already is no error.
+function signal(id, name) {
+  try {
+    process.kill(id, name);
+  } catch (error) {
+    if (error.code !== "ESRCH") throw error;
+  }
+}
+
+// Resolves once a child process has ended (at once if it has).
+const ended = (child) =>
+    child.exitCode !== null || child.signalCode !== null
+        ? Promise.resolve()
+        : new Promise((done) => child.once("exit", done));
+
 // An X display for a page: xvfb-run around a process that only says
 // where the display is and waits. With no window manager the keyboard goes
 // to the window under the pointer, which stays at the screen's centre: a
 // small screen puts it inside every window at the corner, whatever its size.
+// Stopped, the waiting process ends and xvfb-run ends its X server and
+// removes its folder (xvfb-run.*) itself; ended by a signal, it left them.
 async function startDisplay(xvfbRun) {
   const display = spawn(xvfbRun, ["-a", "-s", "-screen 0 640x640x24", "sh", "-c",
-                                  'echo "$DISPLAY $XAUTHORITY"; exec sleep 100000'],
+                                  'echo "$DISPLAY $XAUTHORITY $$"; exec sleep 100000'],
                         {detached: true, stdio: ["ignore", "pipe", "ignore"]});
   const line = await new Promise((said) => display.stdout.once("data", (data) => said(String(data))));
-  const [name, authority] = line.trim().split(" ");
-  const stop = () => {
-    process.off("exit", stop);
-    try {
-      process.kill(-display.pid);
-    } catch (error) {
-      if (error.code !== "ESRCH") throw error;  // gone already
-    }
+  const [name, authority, waiting] = line.trim().split(" ");
+  const endWaiting = () => signal(Number(waiting), "SIGTERM");
+  process.on("exit", endWaiting);
+  const stop = async () => {
+    process.off("exit", endWaiting);
+    endWaiting();
+    await ended(display);
   };
-  process.on("exit", stop);
   return {env: {DISPLAY: name, XAUTHORITY: authority}, stop};
+}
+
+// The processes of a process group, from /proc.
+function groupMembers(group) {
+  const members = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      // After the command's name in parentheses: state, parent, group.
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      if (Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[2]) === group) members.push(Number(entry));
+    } catch {
+      // Ended while being read.
+    }
+  }
+  return members;
+}
+
+// libfaketime names a semaphore and a shared-memory file after each process
+// it runs in, and a process ended by a signal leaves them; a later process
+// given the same id then cannot start under faketime ("sem_open: File
+// exists"). Removed for processes that have ended.
+function removeFaketimeLeftovers(ids) {
+  for (const id of ids) {
+    for (const name of [`sem.faketime_sem_${id}`, `faketime_shm_${id}`]) rmSync(`/dev/shm/${name}`, {force: true});
+  }
+}
+
+// Ends a process group whose leader is `child`: a moment for it to end by
+// itself, then SIGKILL for all of it (a hung browser answers nothing else),
+// waiting until every member has gone, and then removing their leftovers.
+async function endGroup(child) {
+  const members = new Set([child.pid, ...groupMembers(child.pid)]);
+  signal(-child.pid, "SIGKILL");
+  await ended(child);
+  for (const until = Date.now() + 10000; Date.now() < until;) {
+    const left = groupMembers(child.pid);
+    left.forEach((id) => members.add(id));
+    if (!left.length) break;
+    signal(-child.pid, "SIGKILL");
+    await new Promise((later) => setTimeout(later, 20));
+  }
+  removeFaketimeLeftovers(members);
 }
 
 // xauth has only to be there, for xvfb-run.
 async function startWebKit(modules, ...[miniBrowser, driverPath, xvfbRun, , faketime]) {
   const {Builder, By, Key} = createRequire(join(modules, "x.js"))("selenium-webdriver");
-  const drivers = [];
-  const displays = [];
+  // How to end each page's driver, its browsers and its display.
+  const stops = [];
   // A driver for each page: the zone, the clock, the scale and the colour
   // scheme are its environment's, which the browser it starts inherits.
   const startDriver = async (instant, zone, options) => {
     // Each page has a display of its own: another page's browser, quitting,
     // may still hold a shared display's clipboard or cover the window.
     const own = await startDisplay(xvfbRun);
-    displays.push(own);
     const port = await freePort();
     const env = {...process.env, ...own.env, TZ: zone ?? "UTC",
                  GDK_SCALE: String(options.deviceScaleFactor ?? 1)};
     if (instant !== undefined) {
+      // "@": the clock starts at the instant and runs on.
       Object.assign(env, {LD_PRELOAD: faketime, FAKETIME_FMT: "%s", FAKETIME_DONT_FAKE_MONOTONIC: "1",
-                          FAKETIME: String(Math.floor(new Date(instant).getTime() / 1000))});
+                          FAKETIME: `@${Math.floor(new Date(instant).getTime() / 1000)}`});
     }
-    const driverProcess = spawn(driverPath, [`--port=${port}`], {env, stdio: "ignore"});
-    drivers.push(driverProcess);
+    // A group of its own, which the browsers it starts join: ended whole.
+    const driverProcess = spawn(driverPath, [`--port=${port}`], {env, stdio: "ignore", detached: true});
+    const endDriver = () => signal(-driverProcess.pid, "SIGKILL");
+    process.on("exit", endDriver);
+    let stopping = null;
+    const stopAll = (driver) => (stopping ??= (async () => {
+      // A browser that stopped answering does not hold the page's close.
+      if (driver) await Promise.race([driver.quit().catch(() => {}), new Promise((later) => setTimeout(later, 10000))]);
+      await endGroup(driverProcess);
+      process.off("exit", endDriver);
+      await own.stop();
+    })());
+    stops.push(() => stopAll(null));
     await listening(port);
     // Full-screen, MiniBrowser draws no toolbar: its window is the page's.
     const args = ["--automation", "--full-screen"];
@@ -331,11 +422,7 @@ async function startWebKit(modules, ...[miniBrowser, driverPath, xvfbRun, , fake
         .usingServer(`http://127.0.0.1:${port}`)
         .withCapabilities({browserName: "MiniBrowser", "webkitgtk:browserOptions": {binary: miniBrowser, args}})
         .build();
-    return {driver, stop: async () => {
-      await driver.quit();
-      driverProcess.kill();
-      own.stop();
-    }};
+    return {driver, stop: () => stopAll(driver)};
   };
   const kKeys = {Tab: Key.TAB, Enter: Key.ENTER, Shift: Key.SHIFT, Control: Key.CONTROL, Meta: Key.META,
                  Alt: Key.ALT, Escape: Key.ESCAPE, Backspace: Key.BACK_SPACE, Delete: Key.DELETE,
@@ -347,6 +434,7 @@ async function startWebKit(modules, ...[miniBrowser, driverPath, xvfbRun, , fake
       initScript: "WebKitWebDriver runs no script before the page's own",
     },
     async openPage(instant, zone, options) {
+      if (options.javaScript === false) throw new EngineCannot("WebKitWebDriver cannot turn a page's scripts off");
       const {driver, stop} = await startDriver(instant, zone, options);
       // A function as WebDriver runs it, awaited, with its error thrown
       // here; a script's text as it stands.
@@ -393,6 +481,9 @@ async function startWebKit(modules, ...[miniBrowser, driverPath, xvfbRun, , fake
           type: (text) => actions().sendKeys(text).perform(),
         },
         setViewportSize,
+        emulatePrint() {
+          throw new EngineCannot("WebKitWebDriver cannot show a page as printed");
+        },
       };
       try {
         await setViewportSize(options.viewport ?? kDefaultViewport);
@@ -410,8 +501,7 @@ async function startWebKit(modules, ...[miniBrowser, driverPath, xvfbRun, , fake
       };
     },
     async close() {
-      for (const driver of drivers) driver.kill();
-      for (const display of displays) display.stop();
+      await Promise.all(stops.map((stop) => stop()));
     },
   };
 }

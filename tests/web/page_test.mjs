@@ -6,10 +6,13 @@
 // and a fatal error's line below the screen, in the same page made from the
 // faults program, and the status and words of a run that an exception left
 // uncaught. Then the page as people meet it: the screen fitted to phones,
-// tablets, desktops and a zoomed window; a typed date run once, a wrong one
-// said so; Tab through the controls with no trap; copying; the sentence for
-// screen readers; the light and dark schemes; and axe-core's rules. A check
-// that the engine cannot make is skipped, saying why.
+// tablets, desktops and a zoomed window; a typed date run once and never
+// rewritten while typed, a wrong one said so with its likely slip; Tab
+// through the controls with no trap; copying; the sentence for screen
+// readers, with the calendar's weekday where the program's differs; links to
+// a day; print; the page without scripts; the light and dark schemes; and
+// axe-core's rules. A check that the engine cannot make is skipped, saying
+// why.
 //
 //   node page_test.mjs chromium|firefox|webkit PAGE.html NODE_MODULES OVERFLOW_PAGE.html UNCAUGHT_PAGE.html
 //
@@ -113,7 +116,8 @@ async function runAxe(page) {
   });
 }
 
-// Waits until the page has finished `count` runs.
+// Waits until the page has finished `count` runs and settled (its picture
+// and cursor drawn).
 const runs = (page, count) =>
     page.waitForFunction((n) => document.getElementById("screen").dataset.runs === String(n),
                          count);
@@ -168,10 +172,24 @@ function expectReport(shown, report) {
   assert.equal(shown.cursorDrawnOnRow, 12, "the cursor drawn");
 }
 
+// The file itself, whatever its address's fragment; the page's own data:
+// URLs (its icon) ask nothing of anyone.
 async function expectNothingElse(opened) {
   const seen = await opened.seen();
   assert.deepEqual(seen.errors, []);
-  assert.deepEqual([...new Set(seen.requests)], [opened.url], "no request but the file itself");
+  const asked = seen.requests.filter((url) => !url.startsWith("data:")).map((url) => url.replace(/#.*/, ""));
+  assert.deepEqual([...new Set(asked)], [opened.url], "no request but the file itself");
+}
+
+// Polls `check` (in node) until it gives something truthy, within ten
+// seconds: for what the page does in its own time (the clipboard written).
+async function until(check, what) {
+  for (const deadline = Date.now() + 10000; Date.now() < deadline;) {
+    const found = await check();
+    if (found) return found;
+    await new Promise((later) => setTimeout(later, 20));
+  }
+  throw new Error(`waited ten seconds for ${what}`);
 }
 
 // What the checks rely on when they find nothing wrong: a console error, an
@@ -289,6 +307,23 @@ test("a fatal error's line and status show below the screen", async () => {
   await opened.close();
 });
 
+// Whatever the visitor does while the page loads stays undisturbed: the
+// focus never passes through the terminal, not even to show its cursor.
+test("the page never moves the focus as it loads and shows its cursor", async (t) => {
+  if (engine.cannot.initScript) return t.skip(engine.cannot.initScript);
+  const opened = await engine.blankPage();
+  await opened.page.addInitScript(() => {
+    window.julianFocused = [];
+    addEventListener("focusin", (event) => window.julianFocused.push(event.target.id || event.target.tagName));
+  });
+  await opened.page.goto(pathToFileURL(pagePath).href);
+  await runs(opened.page, 1);
+  const shown = await picture(opened.page);
+  assert.equal(shown.cursorDrawnOnRow, 12, "the cursor drawn");
+  assert.deepEqual(await opened.page.evaluate(() => window.julianFocused), []);
+  await opened.close();
+});
+
 test("a browser without WebAssembly is told so in words", async (t) => {
   if (engine.cannot.initScript) return t.skip(engine.cannot.initScript);
   const opened = await engine.blankPage();
@@ -328,6 +363,7 @@ test("the screen fits the window, from a small phone to a desktop and at 200 % z
     ["375 x 667, a phone", {viewport: {width: 375, height: 667}, deviceScaleFactor: 2}, false],
     ["768 x 1024, a tablet", {viewport: {width: 768, height: 1024}}, true],
     ["1280 x 720, a desktop", {viewport: {width: 1280, height: 720}}, true],
+    ["1920 x 1080, a large desktop", {viewport: {width: 1920, height: 1080}}, true],
     ["1280 x 800 at 200 %", zoomed(200, 1280, 800), false],
   ];
   for (const [name, options, tallFitsHeight] of windows) {
@@ -344,10 +380,9 @@ test("the screen fits the window, from a small phone to a desktop and at 200 % z
         assert.ok(at.cells.right <= at.innerWidth, `${choice}: the screen ends at ${at.cells.right} px`);
         assert.ok(at.controls.top >= at.screen.bottom, `${choice}: the controls below the screen`);
         if (tallFitsHeight && !choice.endsWith("x25")) {
-          // Scrolled to the screen, the tall screen and the controls below
-          // it are in the window together.
-          assert.ok(at.controls.bottom - at.screen.top <= at.innerHeight,
-                    `${choice}: screen and controls ${at.controls.bottom - at.screen.top} px tall`);
+          // The tall screen and the controls below it are in the window
+          // together, with no scrolling.
+          assert.ok(at.controls.bottom <= at.innerHeight, `${choice}: the controls end at ${at.controls.bottom} px`);
         }
       }
       await expectNothingElse(opened);
@@ -362,9 +397,11 @@ test("the screen fits the window, from a small phone to a desktop and at 200 % z
   });
 });
 
-test("turning a tablet to a phone's width refits the screen without a new run", unlessCannot(async () => {
+test("turning a tablet to a phone's width refits a chosen screen without a new run", unlessCannot(async () => {
   const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo",
                                 {viewport: {width: 1024, height: 768}});
+  await opened.page.selectOption("#screen-size", "80x25");
+  await runs(opened.page, 2);
   const wide = await layout(opened.page);
   await opened.page.setViewportSize({width: 375, height: 667});
   // Refitted: the terminal's font made smaller, and its cells within the window.
@@ -381,11 +418,35 @@ test("turning a tablet to a phone's width refits the screen without a new run", 
   // by up to a fifth; a screen squeezed one way only would be far beyond.
   const [wideRatio, narrowRatio] = [wide, narrow].map(({cells}) => cells.width / cells.height);
   assert.ok(Math.abs(wideRatio - narrowRatio) < 0.2 * wideRatio, `${wideRatio} and ${narrowRatio}`);
-  assert.equal(await opened.page.evaluate(() => document.getElementById("screen").dataset.runs), "1");
+  assert.equal(await opened.page.evaluate(() => document.getElementById("screen").dataset.runs), "2");
   // Pinch-zoom stays the visitor's.
   assert.doesNotMatch(
       await opened.page.evaluate(() => document.querySelector('meta[name="viewport"]').content),
       /user-scalable|maximum-scale/);
+  await opened.close();
+}));
+
+// Zoomed in after load, the page's window is that much narrower in CSS
+// pixels: where no screen was chosen, the screen goes to 40 columns so that
+// its rows grow with the zoom, and back to 80 when zoomed out.
+test("zoomed to 200 % after load, the report's rows are twice as tall", unlessCannot(async () => {
+  const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo",
+                                {viewport: {width: 1280, height: 800}});
+  const rowHeight = (at) => at.cells.height / 25;
+  const usual = await layout(opened.page);
+  assert.equal((await picture(opened.page)).columns, 80);
+  await opened.page.setViewportSize(zoomed(200, 1280, 800).viewport);
+  await runs(opened.page, 2);
+  const zoomedIn = await layout(opened.page);
+  assert.equal((await picture(opened.page)).columns, 40);
+  // In device pixels, at twice the device pixels to a CSS pixel.
+  assert.ok(2 * rowHeight(zoomedIn) >= 1.8 * rowHeight(usual),
+            `rows of ${2 * rowHeight(zoomedIn)} device px at 200 %, ${rowHeight(usual)} at 100 %`);
+  assert.ok(zoomedIn.scrollWidth <= zoomedIn.innerWidth, `the page is ${zoomedIn.scrollWidth} px wide`);
+  await opened.page.setViewportSize({width: 1280, height: 800});
+  await runs(opened.page, 3);
+  assert.equal((await picture(opened.page)).columns, 80);
+  await expectNothingElse(opened);
   await opened.close();
 }));
 
@@ -425,13 +486,15 @@ test("a phone starts with the 40-column screen, and a choice made is kept", asyn
 const dateMessage = (page) => page.textContent("#date-message");
 const markedInvalid = (page) =>
     page.evaluate(() => document.getElementById("date").getAttribute("aria-invalid"));
-const settle = (page) => page.evaluate(() => new Promise((done) => setTimeout(done, 300)));
+// Past the date field's pause, after which a whole entry runs.
+const settle = (page) =>
+    page.evaluate(() => new Promise((done) => setTimeout(done, window.julianEntryPauseMs + 200)));
 const runCount = (page) => page.evaluate(() => Number(document.getElementById("screen").dataset.runs));
 
 test("a date typed runs the program once, when it is whole", async () => {
   const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo");
   for (const [typed, shown] of [["03/15/2024", "03-15-2024"], ["2-29-2000", "02-29-2000"],
-                                ["07041776", "07-04-1776"]]) {
+                                ["07041776", "07-04-1776"], ["2024-03-15", "03-15-2024"]]) {
     const before = await runCount(opened.page);
     await opened.page.fill("#date", "");
     await opened.page.focus("#date");
@@ -440,28 +503,40 @@ test("a date typed runs the program once, when it is whole", async () => {
     await settle(opened.page);
     assert.equal(await runCount(opened.page), before + 1, `${typed}: one run`);
     assert.equal((await picture(opened.page)).rows[2], `  DOS Date of ${shown} Converted to Julian and Back`);
-    assert.equal(await opened.page.inputValue("#date"), shown, "the field in the screen's form");
-    // Enter on the date already shown, or leaving the field, runs nothing more.
+    assert.equal(await opened.page.inputValue("#date"), typed, "the field as typed while it is typed in");
+    // Enter on the date already shown, or leaving the field, runs nothing
+    // more; Enter shows the date in the screen's form.
     await opened.page.keyboard.press("Enter");
+    assert.equal(await opened.page.inputValue("#date"), shown, "the field in the screen's form");
     await opened.page.keyboard.press("Tab");
     await settle(opened.page);
     assert.equal(await runCount(opened.page), before + 1, `${typed}: still one run`);
     assert.equal(await dateMessage(opened.page), "");
   }
   // An edit in the middle passes through a whole date nobody meant: 12-3-2024
-  // on the way from 12-31-2024 to 12-30-2024.
+  // on the way from 12-31-2024 to 12-30-2024. A pause there runs it, and the
+  // field and its caret stay as they are, so that the next key finishes the
+  // edit.
   await opened.page.click("#today");
-  await runs(opened.page, 5);
-  const before = 5;
+  await runs(opened.page, 6);
   await opened.page.focus("#date");
   await opened.page.keyboard.press("End");
   for (let n = 0; n < 5; ++n) await opened.page.keyboard.press("ArrowLeft");
   await opened.page.keyboard.press("Backspace");
+  await runs(opened.page, 7);
+  assert.equal((await picture(opened.page)).rows[2], "  DOS Date of 12-03-2024 Converted to Julian and Back");
+  assert.equal(await opened.page.inputValue("#date"), "12-3-2024");
   await opened.page.keyboard.type("0");
-  await runs(opened.page, before + 1);
+  await runs(opened.page, 8);
   await settle(opened.page);
-  assert.equal(await runCount(opened.page), before + 1, "one run for the edit");
+  assert.equal(await runCount(opened.page), 8, "one run for the finished edit");
   assert.equal((await picture(opened.page)).rows[2], "  DOS Date of 12-30-2024 Converted to Julian and Back");
+  assert.equal(await opened.page.inputValue("#date"), "12-30-2024");
+  // Left, the field shows the screen's day again.
+  await opened.page.keyboard.press("Backspace");
+  await opened.page.keyboard.press("Tab");
+  assert.equal(await opened.page.inputValue("#date"), "12-03-2024");
+  await runs(opened.page, 9);
   await expectNothingElse(opened);
   await opened.close();
 });
@@ -473,12 +548,18 @@ test("a date that cannot be shown is said so beside the field, and nothing runs"
     ["02/29/2100", "February 2100 has 28 days: the day must be from 01 to 28."],
     ["02-31-2024", "February 2024 has 29 days: the day must be from 01 to 29."],
     ["04-31-2024", "April 2024 has 30 days: the day must be from 01 to 30."],
-    ["13-01-2024", "The month must be from 01 to 12."],
+    ["00-01-2024", "The month must be from 01 to 12."],
+    // Day and month the other way round, and eight digits year first.
+    ["15/03/2024", "The month must be from 01 to 12. For 15 March 2024, enter the month first: 03-15-2024."],
+    ["13-13-2024", "The month must be from 01 to 12."],
+    ["20240315", "Eight digits are read month first, as MMDDYYYY: for 15 March 2024, enter 03-15-2024."],
+    ["20241331", "The month must be from 01 to 12."],
     ["01-01-0999", "The year must be from 1000 to 9999."],
     ["01-01-10000", "The year must be from 1000 to 9999."],
+    ["2024-02-30", "February 2024 has 29 days: the day must be from 01 to 29."],
     // Unfinished, said once the visitor is done with the field (Enter).
     ["03-15-20", "Enter the date as MM-DD-YYYY, for example 03-15-2024."],
-    ["2024-03-15", "Enter the date as MM-DD-YYYY, for example 03-15-2024."],
+    ["2024-03", "Enter the date as MM-DD-YYYY, for example 03-15-2024."],
     ["", "Enter a date, as MM-DD-YYYY."],
   ];
   for (const [typed, problem] of cases) {
@@ -487,12 +568,18 @@ test("a date that cannot be shown is said so beside the field, and nothing runs"
     assert.equal(await dateMessage(opened.page), problem + still, typed);
     assert.equal(await markedInvalid(opened.page), "true");
   }
-  // Half-typed, nothing is said until the visitor is done.
+  // A new entry takes the last one's message away, and half-typed, nothing
+  // is said until the visitor is done, however long the pause.
+  await opened.page.focus("#date");
+  await opened.page.keyboard.type("a");
+  assert.equal(await dateMessage(opened.page), "");
+  assert.equal(await markedInvalid(opened.page), null);
   await opened.page.click("#today");
   await runs(opened.page, 2);
   await opened.page.fill("#date", "");
   await opened.page.focus("#date");
   await opened.page.keyboard.type("03/15/2");
+  await settle(opened.page);
   assert.equal(await dateMessage(opened.page), "");
   await opened.page.keyboard.press("Tab");
   assert.equal(await dateMessage(opened.page), "Enter the date as MM-DD-YYYY, for example 03-15-2024." + still);
@@ -504,7 +591,26 @@ test("a date that cannot be shown is said so beside the field, and nothing runs"
   await runs(opened.page, 3);
   assert.equal(await dateMessage(opened.page), "");
   assert.equal(await markedInvalid(opened.page), null);
+  // So does any later run: Today after a wrong date.
+  await opened.page.fill("#date", "02-30-2024");
+  await opened.page.keyboard.press("Enter");
+  assert.notEqual(await dateMessage(opened.page), "");
+  await opened.page.click("#today");
+  await runs(opened.page, 4);
+  assert.equal(await dateMessage(opened.page), "");
   await expectNothingElse(opened);
+  await opened.close();
+});
+
+// A screen reader knows the message region from the start, so that it says
+// the first message too, and finds it from the field.
+test("the date's message region is there from load, live and named by the field", async () => {
+  const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo");
+  assert.deepEqual(await opened.page.evaluate(() => {
+    const region = document.getElementById("date-message");
+    return {role: region.getAttribute("role"), shown: getComputedStyle(region).display !== "none" && !region.hidden,
+            describes: document.getElementById("date").getAttribute("aria-describedby").split(" ").includes(region.id)};
+  }), {role: "status", shown: true, describes: true});
   await opened.close();
 });
 
@@ -544,31 +650,36 @@ test("Tab goes through the controls in order, out of the screen too, each showin
 
 test("a selection in the screen copies with Ctrl+C, and Copy report copies the report", async () => {
   const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo", {clipboard: true});
-  const clipboard = () => opened.page.evaluate(() => navigator.clipboard.readText());
   const report = rowsOf(kReport20241231).map((row) => row.trimEnd());
+  // What `keys` copy: the clipboard emptied first, and read once it has
+  // changed.
+  const copied = async (...keys) => {
+    await opened.page.evaluate(() => navigator.clipboard.writeText(""));
+    for (const key of keys) await opened.page.keyboard.press(key);
+    return until(() => opened.page.evaluate(() => navigator.clipboard.readText()), `${keys} to copy`);
+  };
   // With the focus in the screen (a click there), and with the focus on the
   // page; Ctrl+A in the screen selects the whole screen.
   await opened.page.click("#terminal");
   await opened.page.evaluate(() => window.julianTerminal.select(25, 4, 5));
-  await opened.page.keyboard.press("Control+C");
-  assert.equal(await clipboard(), "45656");
-  await opened.page.keyboard.press("Control+A");
-  await opened.page.keyboard.press("Control+C");
-  assert.equal((await clipboard()).split("\n").slice(0, report.length).map((row) => row.trimEnd()).join("\n"),
+  assert.equal(await copied("Control+C"), "45656");
+  assert.equal((await copied("Control+A", "Control+C")).split("\n").slice(0, report.length)
+                   .map((row) => row.trimEnd()).join("\n"),
                report.join("\n"));
   await opened.page.focus("#today");
   await opened.page.evaluate(() => window.julianTerminal.select(35, 6, 7));
-  await opened.page.keyboard.press("Control+C");
-  assert.equal(await clipboard(), "Tuesday");
+  assert.equal(await copied("Control+C"), "Tuesday");
   // A selection of the whole page takes the screen's text with it.
-  await opened.page.keyboard.press("Control+A");
-  await opened.page.keyboard.press("Control+C");
-  assert.match(await clipboard(), /GREGORIAN DEMO PROGRAM[^]*Day of the week \.+ Tuesday/);
+  assert.match(await copied("Control+A", "Control+C"), /GREGORIAN DEMO PROGRAM[^]*Day of the week \.+ Tuesday/);
   await opened.page.evaluate(() => navigator.clipboard.writeText(""));
   await opened.page.click("#copy-report");
   await opened.page.waitForFunction(() => document.getElementById("copy-outcome").textContent !== "");
-  assert.equal(await clipboard(), report.join("\n") + "\n");
+  assert.equal(await opened.page.evaluate(() => navigator.clipboard.readText()), report.join("\n") + "\n");
   assert.equal(await opened.page.textContent("#copy-outcome"), "The report is copied.");
+  // The next run takes "copied" away: it is no longer this report.
+  await opened.page.click("#today");
+  await runs(opened.page, 2);
+  assert.equal(await opened.page.textContent("#copy-outcome"), "");
   await expectNothingElse(opened);
   await opened.close();
 });
@@ -616,6 +727,116 @@ test("each run's result is said in one sentence, with the screen's text already 
   }), ["region", "The PC text screen", "true"]);
   await opened.close();
 });
+
+// The program counts every fourth year as a leap year; the sentence says
+// today's calendar's weekday as well wherever the two differ, and the
+// screen keeps the program's.
+test("the sentence gives the calendar's weekday where the program's is not the calendar's", async () => {
+  const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo");
+  const cases = [
+    ["12-31-9999", "12-31-9999 is Julian day 2958524, a Tuesday, day 365 of the year, in December. " +
+                   "The program counts every fourth year as a leap year: by today's calendar it is a Friday."],
+    ["01-01-1000", "01-01-1000 is Julian day -328725, a Tuesday, day 1 of the year, in January. " +
+                   "The program counts every fourth year as a leap year: by today's calendar it is a Wednesday."],
+    ["02-28-1900", "02-28-1900 is Julian day 58, a Tuesday, day 59 of the year, in February. " +
+                   "The program counts every fourth year as a leap year: by today's calendar it is a Wednesday."],
+    // The weekdays agree from here, but 1900 has no 29 February.
+    ["03-01-1900", "03-01-1900 is Julian day 60, a Thursday, day 61 of the year, in March. " +
+                   "The program counts every fourth year as a leap year: by today's calendar it is day 60 of the year."],
+    // The last day on which the two agree.
+    ["02-28-2100", "02-28-2100 is Julian day 73108, a Sunday, day 59 of the year, in February."],
+    ["03-01-2100", "03-01-2100 is Julian day 73110, a Tuesday, day 61 of the year, in March. " +
+                   "The program counts every fourth year as a leap year: " +
+                   "by today's calendar it is a Monday, day 60 of the year."],
+  ];
+  let count = 1;
+  for (const [day, sentence] of cases) {
+    await opened.page.fill("#date", day);
+    await opened.page.keyboard.press("Enter");
+    await runs(opened.page, ++count);
+    assert.equal(await opened.page.textContent("#outcome"), sentence);
+  }
+  // The screen as the program printed it.
+  assert.equal((await picture(opened.page)).rows[6], "             Day of the week ..... Tuesday");
+  await opened.close();
+});
+
+const kLink = "#date=03-01-2100&screen=40x25";
+
+test("a link to a day opens that day on that screen, and the address follows each run", async () => {
+  const opened = await engine.blankPage({viewport: {width: 1280, height: 720}});
+  const url = pathToFileURL(pagePath).href;
+  await opened.page.goto(url + kLink);
+  await runs(opened.page, 1);
+  let shown = await picture(opened.page);
+  assert.equal(shown.columns, 40);
+  assert.equal(shown.rows[3], "  DOS Date of 03-01-2100");
+  assert.equal(await opened.page.inputValue("#date"), "03-01-2100");
+  assert.equal(await opened.page.evaluate(() => document.title), "julian-demo: 03-01-2100");
+  const address = () => opened.page.evaluate(() => [location.hash, history.length]);
+  const [, entries] = await address();
+  // Each run replaces the address: a day entered, then today.
+  await opened.page.fill("#date", "02-29-2000");
+  await runs(opened.page, 2);
+  assert.deepEqual(await address(), ["#date=02-29-2000&screen=40x25", entries]);
+  await opened.page.click("#today");
+  await runs(opened.page, 3);
+  assert.deepEqual(await address(), ["#screen=40x25", entries]);
+  // An address edited by hand runs; one that is not a date is said so, and
+  // the page shows today.
+  await opened.page.evaluate(() => (location.hash = "#date=12-31-9999&screen=80x25"));
+  await runs(opened.page, 4);
+  shown = await picture(opened.page);
+  assert.deepEqual([shown.columns, shown.rows[2]], [80, "  DOS Date of 12-31-9999 Converted to Julian and Back"]);
+  const today = await opened.page.evaluate(() => {
+    const now = new Date();
+    return [now.getMonth() + 1, now.getDate()].map((n) => String(n).padStart(2, "0")).join("-") +
+           `-${now.getFullYear()}`;
+  });
+  await opened.page.evaluate(() => (location.hash = "#date=13-45-2024"));
+  await runs(opened.page, 5);
+  assert.equal(await dateMessage(opened.page), `The month must be from 01 to 12. The screen still shows ${today}.`);
+  assert.equal((await picture(opened.page)).rows[2], `  DOS Date of ${today} Converted to Julian and Back`);
+  await expectNothingElse({...opened, url});
+  await opened.close();
+});
+
+test("the page carries its own icon, and its title names the day shown", async () => {
+  const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo");
+  assert.deepEqual(await opened.page.evaluate(() => [document.title, document.querySelector('link[rel="icon"]').href.slice(0, 19)]),
+                   ["julian-demo: 12-31-2024", "data:image/svg+xml,"]);
+  await expectNothingElse(opened);
+  await opened.close();
+});
+
+test("printed, the screen keeps its black and fits an A4 page, with the sentence and no controls", unlessCannot(async () => {
+  const opened = await openPage(pagePath, "2024-12-31T03:00:00Z", "Asia/Tokyo",
+                                {viewport: {width: 1280, height: 720}});
+  await opened.page.emulatePrint();
+  const printed = await opened.page.evaluate(() => {
+    const style = (id) => getComputedStyle(document.getElementById(id));
+    const box = (id) => document.getElementById(id).getBoundingClientRect();
+    return {adjust: style("screen").printColorAdjust ?? style("screen").webkitPrintColorAdjust,
+            background: style("screen").backgroundColor, screen: box("screen").width,
+            controls: style("controls").display, sentenceBelow: box("outcome").top >= box("screen").bottom,
+            sentence: style("outcome").display};
+  });
+  // A4 inside margins of 15 mm: 180 mm, 680 CSS pixels.
+  assert.ok(printed.screen <= 681, `the screen ${printed.screen} px wide`);
+  assert.deepEqual({...printed, screen: 0}, {adjust: "exact", background: "rgb(0, 0, 0)", screen: 0,
+                                             controls: "none", sentenceBelow: true, sentence: "block"});
+  await opened.close();
+}));
+
+test("with scripts off, a note says what the page needs, and nothing dead is shown", unlessCannot(async () => {
+  const opened = await engine.blankPage({javaScript: false});
+  await opened.page.goto(pathToFileURL(pagePath).href);
+  for (const selector of ["#controls", "#screen"]) assert.equal(await opened.page.isVisible(selector), false, selector);
+  assert.equal(await opened.page.textContent("#outcome"), "");
+  assert.match(await opened.page.textContent("noscript"), /turned off/);
+  assert.equal(await opened.page.isVisible("noscript p"), true);
+  await opened.close();
+}));
 
 test("the page follows the light or dark preference, the screen stays the PC's black", async () => {
   const colours = {};
