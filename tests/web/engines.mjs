@@ -23,15 +23,12 @@
 //
 // The clock stands still at the instant: playwright's fixed time in
 // chromium; a Date that reads the instant, put in before the page's scripts,
-// in firefox. In WebKit, which runs no script before the page's own over
-// WebDriver, libfaketime (Debian's faketime) starts the system's wall clock
-// at the instant (in whole seconds) for the driver and the browser it
-// starts, and lets it run on from there: a wall clock held still never lets
-// a timed wait end, and libfaketime 0.9.10 then deadlocked the browser in
-// pthread_cond_destroy. Their monotonic clock is left alone. (Running on,
-// about one MiniBrowser in 400 still hangs as it starts, in libfaketime's
-// pthread_cond_destroy under XOpenDisplay, its only thread waiting for a
-// lock that nothing else holds; its single-threaded library does the same.)
+// in firefox. WebKit over WebDriver runs no script before the page's own, so
+// it opens a copy of the page with the same Date as its first script, ahead
+// of the page's security policy, which therefore does not apply to it. (Its
+// browser under libfaketime, the clock's other way, hung as it started, about
+// one MiniBrowser in 400, in libfaketime's pthread_cond_destroy under
+// XOpenDisplay: libfaketime 0.9.10's condition-variable wrappers.)
 // The zone is
 // the context's in chromium, emulated in firefox, and the driver's TZ in
 // WebKit, where the scale is GDK's and the dark scheme MiniBrowser's. WebKit
@@ -40,14 +37,14 @@
 // make throws EngineCannot.
 //
 // Each WebKit page's driver, with every browser process it started, is
-// ended and waited for when the page closes, and whatever libfaketime left
-// of them is removed; each X display is ended so that xvfb-run tidies up
-// after itself.
+// ended and waited for when the page closes; each X display is ended so that
+// xvfb-run tidies up after itself.
 import {spawn, spawnSync} from "node:child_process";
-import {readFileSync, readdirSync, rmSync} from "node:fs";
+import {mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from "node:fs";
 import {createRequire} from "node:module";
 import {connect, createServer} from "node:net";
-import {join} from "node:path";
+import {tmpdir} from "node:os";
+import {basename, join} from "node:path";
 import {pathToFileURL} from "node:url";
 
 // What an engine cannot do for a check, which the check then skips, saying so.
@@ -71,7 +68,7 @@ const kNeeds = {
   firefox: [[commandPath, "firefox-esr", "firefox-esr"]],
   webkit: [[libraryPath, "webkit2gtk-4.1/MiniBrowser", "libwebkit2gtk-4.1-0"],
            [commandPath, "WebKitWebDriver", "webkit2gtk-driver"], [commandPath, "xvfb-run", "xvfb"],
-           [commandPath, "xauth", "xauth"], [libraryPath, "faketime/libfaketimeMT.so.1", "faketime"]],
+           [commandPath, "xauth", "xauth"]],
 };
 
 // Recorded inside the page from before its own scripts where the engine
@@ -354,52 +351,33 @@ function groupMembers(group) {
   return members;
 }
 
-// libfaketime names a semaphore and a shared-memory file after each process
-// it runs in, and a process ended by a signal leaves them; a later process
-// given the same id then cannot start under faketime ("sem_open: File
-// exists"). Removed for processes that have ended.
-function removeFaketimeLeftovers(ids) {
-  for (const id of ids) {
-    for (const name of [`sem.faketime_sem_${id}`, `faketime_shm_${id}`]) rmSync(`/dev/shm/${name}`, {force: true});
-  }
-}
-
 // Ends a process group whose leader is `child`: a moment for it to end by
 // itself, then SIGKILL for all of it (a hung browser answers nothing else),
-// waiting until every member has gone, and then removing their leftovers.
+// waiting until every member has gone.
 async function endGroup(child) {
-  const members = new Set([child.pid, ...groupMembers(child.pid)]);
   signal(-child.pid, "SIGKILL");
   await ended(child);
   for (const until = Date.now() + 10000; Date.now() < until;) {
-    const left = groupMembers(child.pid);
-    left.forEach((id) => members.add(id));
-    if (!left.length) break;
+    if (!groupMembers(child.pid).length) break;
     signal(-child.pid, "SIGKILL");
     await new Promise((later) => setTimeout(later, 20));
   }
-  removeFaketimeLeftovers(members);
 }
 
 // xauth has only to be there, for xvfb-run.
-async function startWebKit(modules, ...[miniBrowser, driverPath, xvfbRun, , faketime]) {
+async function startWebKit(modules, ...[miniBrowser, driverPath, xvfbRun]) {
   const {Builder, By, Key} = createRequire(join(modules, "x.js"))("selenium-webdriver");
   // How to end each page's driver, its browsers and its display.
   const stops = [];
   // A driver for each page: the zone, the clock, the scale and the colour
   // scheme are its environment's, which the browser it starts inherits.
-  const startDriver = async (instant, zone, options) => {
+  const startDriver = async (zone, options) => {
     // Each page has a display of its own: another page's browser, quitting,
     // may still hold a shared display's clipboard or cover the window.
     const own = await startDisplay(xvfbRun);
     const port = await freePort();
     const env = {...process.env, ...own.env, TZ: zone ?? "UTC",
                  GDK_SCALE: String(options.deviceScaleFactor ?? 1)};
-    if (instant !== undefined) {
-      // "@": the clock starts at the instant and runs on.
-      Object.assign(env, {LD_PRELOAD: faketime, FAKETIME_FMT: "%s", FAKETIME_DONT_FAKE_MONOTONIC: "1",
-                          FAKETIME: `@${Math.floor(new Date(instant).getTime() / 1000)}`});
-    }
     // A group of its own, which the browsers it starts join: ended whole.
     const driverProcess = spawn(driverPath, [`--port=${port}`], {env, stdio: "ignore", detached: true});
     const endDriver = () => signal(-driverProcess.pid, "SIGKILL");
@@ -435,7 +413,24 @@ async function startWebKit(modules, ...[miniBrowser, driverPath, xvfbRun, , fake
     },
     async openPage(instant, zone, options) {
       if (options.javaScript === false) throw new EngineCannot("WebKitWebDriver cannot turn a page's scripts off");
-      const {driver, stop} = await startDriver(instant, zone, options);
+      const {driver, stop: stopDriver} = await startDriver(zone, options);
+      // The copy of the page that reads the instant, in a folder of its own
+      // under the page's own name.
+      const copies = instant === undefined ? null : mkdtempSync(join(tmpdir(), "julian-page-"));
+      const stop = async () => {
+        await stopDriver();
+        if (copies) rmSync(copies, {recursive: true, force: true});
+      };
+      const pageFor = (path) => {
+        if (!copies) return path;
+        const text = readFileSync(path, "utf8");
+        const policy = text.indexOf('<meta http-equiv="Content-Security-Policy"');
+        if (policy < 0) throw new Error(`${path} has no security policy to put the clock ahead of`);
+        const clock = `<script>(${fixDate})(${new Date(instant).getTime()});</script>\n`;
+        const copy = join(copies, basename(path));
+        writeFileSync(copy, text.slice(0, policy) + clock + text.slice(policy));
+        return copy;
+      };
       // A function as WebDriver runs it, awaited, with its error thrown
       // here; a script's text as it stands.
       const evaluate = async (fn, arg) => {
@@ -493,6 +488,7 @@ async function startWebKit(modules, ...[miniBrowser, driverPath, xvfbRun, , fake
       }
       return {
         page: driven,
+        pageFor,
         async seen() {
           return {requests: await evaluate(loadedInPage),
                   errors: await evaluate(() => window.julianSeen?.errors ?? [])};
@@ -525,7 +521,7 @@ export async function startEngine(name, modules) {
     // first run has ended.
     async openPage(path, instant, zone, options = {}) {
       const opened = await engine.openPage(instant, zone, options);
-      const url = pathToFileURL(path).href;
+      const url = pathToFileURL(opened.pageFor?.(path) ?? path).href;
       await opened.page.goto(url);
       return {...opened, url};
     },
