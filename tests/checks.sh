@@ -114,6 +114,20 @@ lintian_clean() {
   return 1
 }
 
+# remove_faketime_leftovers: libfaketime keeps a semaphore and a
+# shared-memory file named after each process it runs in, and leaves them
+# when the process is killed, or ends by _exit as the program does when the
+# library is preloaded without the faketime launcher; a later faketime whose
+# process id comes round again then fails to start ("sem_open: File
+# exists"). Those of processes that have ended are removed.
+remove_faketime_leftovers() {
+  local stale
+  for stale in /dev/shm/faketime_shm_* /dev/shm/sem.faketime_sem_*; do
+    [[ -e $stale ]] && ! kill -0 "${stale##*_}" 2>/dev/null && rm -f "$stale"
+  done
+  return 0
+}
+
 # finish_checks: the summary line, and the exit status: 1 when a check failed,
 # else 77 (skipped) when every check was skipped, else 0.
 finish_checks() {

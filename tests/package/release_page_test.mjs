@@ -9,7 +9,7 @@
 //
 // Exits 77 (skipped) when the engine's browser is missing, naming its package.
 import {spawnSync} from "node:child_process";
-import {existsSync} from "node:fs";
+import {existsSync, rmSync} from "node:fs";
 import {resolve} from "node:path";
 import nodeTest from "node:test";
 import assert from "node:assert/strict";
@@ -39,6 +39,9 @@ function referenceReport() {
     stdio: ["ignore", "pipe", "pipe"],
     env: {...process.env, TZ: kZone, LD_PRELOAD: libfaketime, FAKETIME_FMT: "%s", FAKETIME: String(kInstant)},
   });
+  // The program ends by _exit, so the preloaded library leaves the files it
+  // names after the process; a later faketime given the same id would fail.
+  for (const name of [`sem.faketime_sem_${run.pid}`, `faketime_shm_${run.pid}`]) rmSync(`/dev/shm/${name}`, {force: true});
   assert.equal(run.status, 0, run.stderr);
   assert.match(run.stdout, /DOS Date of 02-29-2040 Converted/, "the reference ran at the instant");
   return run.stdout.split("\r\n").slice(0, -1);

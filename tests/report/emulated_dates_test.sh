@@ -54,6 +54,8 @@ at() {
   LD_PRELOAD=$libfaketime FAKETIME_FMT=%s FAKETIME=$instant \
     setsid -w timeout -k 1 60 "$@" >"$work/$name.out" 2>"$work/$name.err"
   echo $? >"$work/$name.status"
+  # The preloaded library's files of the processes that ended by _exit.
+  remove_faketime_leftovers
 }
 
 # shows_date FILE DATE: the report in FILE is of DATE (MM-DD-YYYY).

@@ -166,14 +166,7 @@ start_checks() {
   have_faketime=false
   command -v faketime >/dev/null 2>&1 && have_faketime=true
 
-  # faketime keeps a semaphore and a shared-memory file named after its
-  # process, and leaves them behind when it is killed; one whose process id
-  # comes round again makes faketime fail to start. Those of processes that
-  # have ended are removed.
-  local stale
-  for stale in /dev/shm/faketime_shm_* /dev/shm/sem.faketime_sem_*; do
-    [ -e "$stale" ] && ! kill -0 "${stale##*_}" 2>/dev/null && rm -f "$stale"
-  done
+  remove_faketime_leftovers
 
   # Nothing here reads standard input, and nothing must reach the caller's
   # terminal through it.
