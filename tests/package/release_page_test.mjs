@@ -13,7 +13,7 @@ import {existsSync, rmSync} from "node:fs";
 import {resolve} from "node:path";
 import nodeTest from "node:test";
 import assert from "node:assert/strict";
-import {startEngine} from "../web/engines.mjs";
+import {addressesAsked, startEngine} from "../web/engines.mjs";
 
 const [engineName, page, nodeModules, reference, libfaketime] = process.argv.slice(2);
 const [pagePath, modules] = [resolve(page), resolve(nodeModules)];
@@ -65,7 +65,7 @@ nodeTest(`the page in ${engineName} shows the x86-64 program's report`, {timeout
     assert.deepEqual(rows.slice(report.length), Array(25 - report.length).fill(""));
     const seen = await opened.seen();
     assert.deepEqual(seen.errors, []);
-    assert.deepEqual([...new Set(seen.requests)], [opened.url], "no request but the file itself");
+    assert.deepEqual(addressesAsked(seen.requests), [opened.url], "no request but the file itself");
   } finally {
     await opened.close();
   }

@@ -502,6 +502,13 @@ async function startWebKit(modules, ...[miniBrowser, driverPath, xvfbRun]) {
   };
 }
 
+// Of the addresses a page loaded, those that ask something of someone: the
+// page's own data: URLs (its icon) ask nothing, and a fragment is no part of
+// what is asked.
+export function addressesAsked(requests) {
+  return [...new Set(requests.filter((url) => !url.startsWith("data:")).map((url) => url.replace(/#.*/, "")))];
+}
+
 const kStart = {chromium: startChromium, firefox: startFirefox, webkit: startWebKit};
 
 // The engine, or {missing} naming the package to install when its browser

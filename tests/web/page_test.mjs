@@ -22,7 +22,7 @@ import {join} from "node:path";
 import {pathToFileURL} from "node:url";
 import nodeTest from "node:test";
 import assert from "node:assert/strict";
-import {EngineCannot, startEngine} from "./engines.mjs";
+import {EngineCannot, addressesAsked, startEngine} from "./engines.mjs";
 
 const [engineName, pagePath, modules, overflowPagePath, uncaughtPagePath] = process.argv.slice(2);
 const engine = await startEngine(engineName, modules);
@@ -172,13 +172,11 @@ function expectReport(shown, report) {
   assert.equal(shown.cursorDrawnOnRow, 12, "the cursor drawn");
 }
 
-// The file itself, whatever its address's fragment; the page's own data:
-// URLs (its icon) ask nothing of anyone.
+// The file itself, and no error.
 async function expectNothingElse(opened) {
   const seen = await opened.seen();
   assert.deepEqual(seen.errors, []);
-  const asked = seen.requests.filter((url) => !url.startsWith("data:")).map((url) => url.replace(/#.*/, ""));
-  assert.deepEqual([...new Set(asked)], [opened.url], "no request but the file itself");
+  assert.deepEqual(addressesAsked(seen.requests), [opened.url], "no request but the file itself");
 }
 
 // Polls `check` (in node) until it gives something truthy, within ten
