@@ -1,10 +1,13 @@
-# The unit tests of each layer, and the long sweeps beside them.
+# The unit tests of each layer, and the long sweeps beside them. The tests
+# of a layer's platform files are the build's platform's.
 if(WIN32)
-  julian_add_unit_tests(frame_tests frame/exit_test.cpp windows/output_test.cpp)
+  set(frame_platform_tests windows/output_test.cpp)
+  set(report_platform_tests)
 else()
-  julian_add_unit_tests(frame_tests frame/exit_test.cpp frame/exit_posix_test.cpp
-                        frame/output_posix_test.cpp)
+  set(frame_platform_tests frame/exit_posix_test.cpp frame/output_posix_test.cpp)
+  set(report_platform_tests report/clock_posix_test.cpp)
 endif()
+julian_add_unit_tests(frame_tests frame/exit_test.cpp ${frame_platform_tests})
 julian_add_unit_tests(calendar_tests calendar/conversions_test.cpp calendar/item_reader_test.cpp
                       calendar/tables_test.cpp)
 # Every day of the years 1000 to 9999 through both conversions: a few seconds
@@ -14,12 +17,8 @@ if(TARGET calendar_every_day)
   julian_emulated_test_build(calendar_every_day)
 endif()
 julian_add_unit_tests(console_tests console/text_screen_test.cpp)
-if(WIN32)
-  julian_add_unit_tests(report_tests report/run_test.cpp report/terminal_choices_test.cpp)
-else()
-  julian_add_unit_tests(report_tests report/run_test.cpp report/terminal_choices_test.cpp
-                        report/clock_posix_test.cpp)
-endif()
+julian_add_unit_tests(report_tests report/run_test.cpp report/terminal_choices_test.cpp
+                      ${report_platform_tests})
 julian_add_unit_tests(values_tests values/text_test.cpp values/wide_integer_test.cpp
                       values/wide_test.cpp)
 
